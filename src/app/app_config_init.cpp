@@ -1,0 +1,38 @@
+#include "base/logger_manager.h"
+#include "config/app_config.h"
+#include "config/path_constant.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+#include <exception>
+
+namespace {
+constexpr QSize kDesignWindowSize(375, 667);
+}
+
+void AppConfig::init(const Environment& env, QWidget* window) {
+    try {
+        environment = env;
+        initWindowManager(window);
+        PathConstant::init();
+    } catch (const std::exception&) {
+        // The rest of the phase is abandoned without a message; the window still opens.
+    }
+}
+
+void AppConfig::initWindowManager(QWidget* window) {
+    if (!window) {
+        throw std::runtime_error("no window to manage");
+    }
+    window->setWindowTitle(environment.appName);
+    window->setMinimumSize(kDesignWindowSize);
+    window->resize(kDesignWindowSize);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect frame(QPoint(), kDesignWindowSize);
+        frame.moveCenter(screen->availableGeometry().center());
+        window->move(frame.topLeft());
+    }
+    window->show();
+    window->activateWindow();
+}

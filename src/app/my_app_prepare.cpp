@@ -1,0 +1,59 @@
+#include "app/my_app_prepare.h"
+
+#include "base/local_storage.h"
+#include "base/logger_manager.h"
+#include "base/time_text.h"
+#include "global/global_state.h"
+
+#include <QLocale>
+#include <QStackedLayout>
+
+MyAppPrepare::MyAppPrepare(ApplicationBuilder buildApplication, QWidget* parent)
+    : QWidget(parent), buildApplication_(std::move(buildApplication)) {
+    layout_ = new QStackedLayout(this);
+    layout_->setContentsMargins(0, 0, 0, 0);
+    auto* blank = new QWidget(this);
+    blank->setAutoFillBackground(true);
+    QPalette white = blank->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    blank->setPalette(white);
+    layout_->addWidget(blank);
+}
+
+void MyAppPrepare::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // The first build starts the phase; later shows keep its result.
+    if (!started_) {
+        started_ = true;
+        QCoro::connect(prepare(), this, [] {});
+    }
+}
+
+QCoro::Task<bool> MyAppPrepare::beforeInit() {
+    loggerManager().writeOperationLog(QStringLiteral("初始化开始----") + TimeText::plain());
+    LocalStorage::init();
+    // No saved sign-in can exist before the session service restores one.
+    GlobalState::instance().init(false);
+    locale_ = QLocale::system().name();
+    loggerManager().writeOperationLog(QStringLiteral("当前语言是--") + locale_);
+    loggerManager().writeOperationLog(QStringLiteral("beforeInit end"));
+    co_return true;
+}
+
+QCoro::Task<void> MyAppPrepare::prepare() {
+    QPointer<MyAppPrepare> self(this);
+    bool ready = false;
+    try {
+        ready = co_await beforeInit();
+    } catch (const std::exception&) {
+        ready = false;  // the white screen stays
+    }
+    if (!self || !ready) {
+        co_return;
+    }
+    loggerManager().writeOperationLog(QStringLiteral("show main view"));
+    application_ = buildApplication_(locale_);
+    layout_->addWidget(application_);
+    layout_->setCurrentWidget(application_);
+    emit applicationShown();
+}

@@ -1,0 +1,46 @@
+#include "support/client_process.h"
+
+#include <QRegularExpression>
+#include <QTest>
+
+class TestStartup : public QObject {
+    Q_OBJECT
+
+private slots:
+    void freshCopyWritesTheStartupRecords() {
+        ClientProcess client;
+        client.setEnvironmentVariable("LANG", "de_DE.UTF-8");
+        client.setEnvironmentVariable("LC_ALL", "de_DE.UTF-8");
+        QVERIFY(client.start());
+        QVERIFY(client.waitForLog("show main view"));
+
+        const QString stamp = R"(\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}\.\d{3}(\d{3})? INFO ---)";
+        const QStringList expected = {
+            "environment.json not found, using build defaults",
+            R"(初始化开始----\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}\.\d{3}(\d{3})?)",
+            "当前语言是--de_DE",
+            "beforeInit end",
+            "show main view",
+        };
+        const QStringList records = client.logRecords();
+        QCOMPARE(records.size(), expected.size());
+        for (int i = 0; i < expected.size(); ++i) {
+            QRegularExpression record("^" + stamp + expected[i] + "$");
+            QVERIFY2(record.match(records[i]).hasMatch(), qPrintable(records[i]));
+        }
+        QCOMPARE(client.terminate(), 0);
+    }
+
+    void malformedEnvironmentIsLoggedAndIgnored() {
+        ClientProcess client;
+        client.writeEnvironment("{\"apiHost\": 12");
+        QVERIFY(client.start());
+        QVERIFY(client.waitForLog("show main view"));
+        QVERIFY(client.logRecords().value(0).endsWith(
+            "---environment.json malformed, using build defaults"));
+        QCOMPARE(client.terminate(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStartup)
+#include "tst_startup.moc"

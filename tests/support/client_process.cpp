@@ -1,0 +1,78 @@
+#include "support/client_process.h"
+
+#include "base/file_utils.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QThread>
+
+ClientProcess::ClientProcess() : environment_(QProcessEnvironment::systemEnvironment()) {
+    environment_.insert("QT_QPA_PLATFORM", "offscreen");
+    environment_.insert("HOME", dir_.filePath("home"));
+    environment_.insert("XDG_CONFIG_HOME", dir_.filePath("home/.config"));
+    environment_.insert("XDG_DATA_HOME", dir_.filePath("home/.local/share"));
+    environment_.insert("XDG_RUNTIME_DIR", dir_.filePath("runtime"));
+    environment_.insert("ASAN_OPTIONS", "detect_leaks=0");
+    QDir().mkpath(dir_.filePath("home"));
+    QDir().mkpath(dir_.filePath("runtime"));
+    QFile::setPermissions(dir_.filePath("runtime"), QFile::ReadOwner | QFile::WriteOwner |
+                                                        QFile::ExeOwner);
+    QFile::copy(QStringLiteral(NUVRO_BIN_DIR "/nuvro"), dir_.filePath("nuvro"));
+    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process_.setStandardOutputFile(QProcess::nullDevice());
+}
+
+ClientProcess::~ClientProcess() {
+    if (process_.state() != QProcess::NotRunning) {
+        process_.kill();
+        process_.waitForFinished(5000);
+    }
+}
+
+QString ClientProcess::configDir() const { return dir_.filePath("data/app/assets/.config/nuvro"); }
+
+QString ClientProcess::operationLogPath() const { return configDir() + "/operation.txt"; }
+
+void ClientProcess::writeEnvironment(const QByteArray& json) {
+    FileUtils::writeFile(QString::fromUtf8(json), dir_.filePath("environment.json"));
+}
+
+void ClientProcess::setEnvironmentVariable(const QString& name, const QString& value) {
+    environment_.insert(name, value);
+}
+
+bool ClientProcess::start(const QStringList& arguments) {
+    process_.setProcessEnvironment(environment_);
+    process_.setWorkingDirectory(dir_.path());
+    process_.start(dir_.filePath("nuvro"), arguments);
+    return process_.waitForStarted(10000);
+}
+
+bool ClientProcess::waitForLog(const QString& text, int timeoutMs) {
+    QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired()) {
+        if (FileUtils::readFile(operationLogPath()).contains(text)) {
+            return true;
+        }
+        if (process_.state() == QProcess::NotRunning) {
+            return false;
+        }
+        process_.waitForFinished(50);
+    }
+    return false;
+}
+
+QStringList ClientProcess::logRecords() const {
+    QStringList lines = FileUtils::readFile(operationLogPath()).split('\n');
+    lines.removeAll(QString());
+    return lines;
+}
+
+int ClientProcess::terminate(int timeoutMs) {
+    process_.terminate();
+    if (!process_.waitForFinished(timeoutMs)) {
+        return -1;
+    }
+    return process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -1;
+}
