@@ -2,9 +2,9 @@
 
 #include "config/app_config.h"
 
+#include <openssl/evp.h>
 #include <QCryptographicHash>
 #include <memory>
-#include <openssl/evp.h>
 
 namespace {
 
@@ -23,8 +23,12 @@ const EVP_CIPHER* cipherFor(const QByteArray& key) {
     }
 }
 
-QByteArray fixedKey() { return AppConfig::instance().environment.aesKey.toUtf8(); }
-QByteArray fixedIv() { return AppConfig::instance().environment.aesIv.toUtf8(); }
+QByteArray fixedKey() {
+    return AppConfig::instance().environment.aesKey.toUtf8();
+}
+QByteArray fixedIv() {
+    return AppConfig::instance().environment.aesIv.toUtf8();
+}
 
 }  // namespace
 

@@ -8,7 +8,9 @@
 
 namespace {
 
-bool makeParent(const QString& path) { return QDir().mkpath(QFileInfo(path).absolutePath()); }
+bool makeParent(const QString& path) {
+    return QDir().mkpath(QFileInfo(path).absolutePath());
+}
 
 }  // namespace
 

@@ -89,18 +89,26 @@ LocalStorageWindows& LocalStorage::impl() {
     return *storage;
 }
 
-void LocalStorage::init() { initWithFile(PathConstant::windowsSpFilePath()); }
+void LocalStorage::init() {
+    initWithFile(PathConstant::windowsSpFilePath());
+}
 
 void LocalStorage::initWithFile(const QString& filePath) {
     holder() = std::make_unique<LocalStorageWindows>(filePath);
     holder()->load();
 }
 
-bool LocalStorage::getBool(const QString& key) { return impl().getBool(key); }
+bool LocalStorage::getBool(const QString& key) {
+    return impl().getBool(key);
+}
 
-QString LocalStorage::getString(const QString& key) { return impl().getString(key); }
+QString LocalStorage::getString(const QString& key) {
+    return impl().getString(key);
+}
 
-bool LocalStorage::setBool(const QString& key, bool value) { return impl().setValue(key, value); }
+bool LocalStorage::setBool(const QString& key, bool value) {
+    return impl().setValue(key, value);
+}
 
 bool LocalStorage::setString(const QString& key, const QString& value) {
     if (value.isEmpty()) {
@@ -109,4 +117,6 @@ bool LocalStorage::setString(const QString& key, const QString& value) {
     return impl().setValue(key, value.toStdString());
 }
 
-bool LocalStorage::remove(const QString& key) { return impl().remove(key); }
+bool LocalStorage::remove(const QString& key) {
+    return impl().remove(key);
+}

@@ -39,8 +39,8 @@ public:
     // Decodes the stored JSON text and converts it with `fromJson`; empty when the key is absent
     // or its text does not decode.
     template <typename FromJson>
-    static auto getObj(const QString& key, FromJson fromJson)
-        -> std::optional<std::decay_t<decltype(*std::optional(fromJson(nlohmann::ordered_json())))>> {
+    static auto getObj(const QString& key, FromJson fromJson) -> std::optional<
+        std::decay_t<decltype(*std::optional(fromJson(nlohmann::ordered_json())))>> {
         const QString text = getString(key);
         if (text.isEmpty()) {
             return std::nullopt;

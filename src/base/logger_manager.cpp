@@ -5,9 +5,9 @@
 #include "base/time_text.h"
 #include "config/path_constant.h"
 
-#include <QLoggingCategory>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QMutexLocker>
 
 // The console echo of every record; off unless enabled with QT_LOGGING_RULES.
@@ -101,10 +101,10 @@ void LoggerManager::writeOperationLog(const QString& message, LogLevel level, bo
     if (!target) {
         return;
     }
-    const QString body = needEncrypt ? QStringLiteral("##Begin##") +
-                                           EncryptUtils::aesEncrypt(message) +
-                                           QStringLiteral("##End##")
-                                     : message;
+    const QString body = needEncrypt
+                             ? QStringLiteral("##Begin##") + EncryptUtils::aesEncrypt(message) +
+                                   QStringLiteral("##End##")
+                             : message;
     target->writeLog(QStringLiteral("---") + body, level);
 }
 
@@ -127,8 +127,8 @@ void LoggerManager::writeOperationLogNative(const QString& message, const QStrin
     } else if (levelName == QLatin1String("wtf")) {
         level = LogLevel::wtf;
     }
-    target->writeLog(file + QLatin1Char('.') + function + QLatin1Char(':') +
-                         QString::number(line) + QStringLiteral(" \u2014\u2014 ") + message,
+    target->writeLog(file + QLatin1Char('.') + function + QLatin1Char(':') + QString::number(line) +
+                         QStringLiteral(" \u2014\u2014 ") + message,
                      level);
 }
 

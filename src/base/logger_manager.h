@@ -63,4 +63,6 @@ private:
     std::unique_ptr<OperationPrinter> printer_;
 };
 
-inline LoggerManager& loggerManager() { return LoggerManager::instance(); }
+inline LoggerManager& loggerManager() {
+    return LoggerManager::instance();
+}

@@ -32,8 +32,12 @@ QString format(TimeText::Clock::time_point when, QChar between) {
 
 namespace TimeText {
 
-QString iso8601(Clock::time_point when) { return format(when, QLatin1Char('T')); }
+QString iso8601(Clock::time_point when) {
+    return format(when, QLatin1Char('T'));
+}
 
-QString plain(Clock::time_point when) { return format(when, QLatin1Char(' ')); }
+QString plain(Clock::time_point when) {
+    return format(when, QLatin1Char(' '));
+}
 
 }  // namespace TimeText

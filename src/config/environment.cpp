@@ -89,8 +89,9 @@ Environment Environment::load(const QString& path, QString* note) {
         }
     }
     if (env.aesKey.toUtf8().size() != 16 || env.aesIv.toUtf8().size() != 16) {
-        *note = QStringLiteral("environment.json malformed (AES key or IV not 16 bytes), using "
-                               "build defaults");
+        *note = QStringLiteral(
+            "environment.json malformed (AES key or IV not 16 bytes), using "
+            "build defaults");
         return defaults;
     }
     note->clear();

@@ -37,13 +37,15 @@ QString PathConstant::join(std::initializer_list<QString> parts) {
 }
 
 void PathConstant::init(const QString& dir) {
-    installDir() = QDir::toNativeSeparators(
-        dir.isEmpty() ? QCoreApplication::applicationDirPath() : QDir(dir).absolutePath());
+    installDir() = QDir::toNativeSeparators(dir.isEmpty() ? QCoreApplication::applicationDirPath()
+                                                          : QDir(dir).absolutePath());
     configDir() = join({assetsDirPath(), QStringLiteral(".config"), QStringLiteral("nuvro")});
     ready() = true;
 }
 
-bool PathConstant::isReady() { return ready(); }
+bool PathConstant::isReady() {
+    return ready();
+}
 
 void PathConstant::reset() {
     ready() = false;
@@ -55,14 +57,18 @@ void PathConstant::setUseDerirezeQuery(std::function<bool()> query) {
     useDerirezeQuery() = std::move(query);
 }
 
-QString PathConstant::installDirPath() { return installDir(); }
+QString PathConstant::installDirPath() {
+    return installDir();
+}
 
 QString PathConstant::assetsDirPath() {
     return join({installDir(), QStringLiteral("data"), QString::fromLatin1(kAssetBundle),
                  QStringLiteral("assets")});
 }
 
-QString PathConstant::configDirPath() { return configDir(); }
+QString PathConstant::configDirPath() {
+    return configDir();
+}
 
 QString PathConstant::operationLogPath() {
     return join({configDir(), QStringLiteral("operation.txt")});
@@ -83,11 +89,13 @@ QString PathConstant::userInfoFilePath() {
 QString PathConstant::configFilePath() {
     const auto& query = useDerirezeQuery();
     const bool derireze = query && query();
-    return join({configDir(), derireze ? QStringLiteral("derireze.toml")
-                                       : QStringLiteral("config.yaml")});
+    return join(
+        {configDir(), derireze ? QStringLiteral("derireze.toml") : QStringLiteral("config.yaml")});
 }
 
-QString PathConstant::vpnLogDirPath() { return join({configDir(), QStringLiteral("logs")}); }
+QString PathConstant::vpnLogDirPath() {
+    return join({configDir(), QStringLiteral("logs")});
+}
 
 QString PathConstant::vpnLogFilePath() {
     return join({configDir(), QStringLiteral("logs"), QStringLiteral("nuvro.log")});
@@ -101,7 +109,9 @@ QString PathConstant::dbFilePath() {
     return join({assetsDirPath(), QStringLiteral("GeoIP2-Country.mmdb")});
 }
 
-QString PathConstant::windowsExeFilePath() { return join({configDir(), coreExecutableName()}); }
+QString PathConstant::windowsExeFilePath() {
+    return join({configDir(), coreExecutableName()});
+}
 
 QString PathConstant::rgeoipFilePath() {
 #ifdef Q_OS_WIN

@@ -11,10 +11,12 @@ private slots:
     void knownCiphertexts_data() {
         QTest::addColumn<QString>("plain");
         QTest::addColumn<QString>("cipher");
-        QTest::newRow("short") << "hello" << "xPEdt9/V6L4cxaj4FxdpKA==";
+        QTest::newRow("short") << "hello"
+                               << "xPEdt9/V6L4cxaj4FxdpKA==";
         QTest::newRow("one block") << "0123456789abcdef"
                                    << "AUhu2TEneewUAmDs4nq/8UmBn9P4qOYM7WEhWG9sI4Y=";
-        QTest::newRow("utf-8") << "你好" << "nMOGk6dwP1Y5YEkrNSn5Ww==";
+        QTest::newRow("utf-8") << "你好"
+                               << "nMOGk6dwP1Y5YEkrNSn5Ww==";
     }
 
     void knownCiphertexts() {

@@ -69,8 +69,9 @@ private slots:
 
     void absentAndMistypedKeysReadAsDefaults() {
         TempInstall install;
-        QVERIFY(FileUtils::writeFile("{\"remember_key\":\"yes\",\"language\":true,\"ipInfo\":\"{\"}",
-                                     PathConstant::windowsSpFilePath()));
+        QVERIFY(
+            FileUtils::writeFile("{\"remember_key\":\"yes\",\"language\":true,\"ipInfo\":\"{\"}",
+                                 PathConstant::windowsSpFilePath()));
         LocalStorage::init();
         QCOMPARE(LocalStorage::getBool("remember_key"), false);
         QCOMPARE(LocalStorage::getString("language"), QString());

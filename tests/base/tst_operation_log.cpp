@@ -40,7 +40,8 @@ private slots:
         TempInstall install;
         loggerManager().writeOperationLog("token=secret", LogLevel::info, true);
         const QString line = install.logRecords().value(0);
-        QRegularExpression shape("^" + stamp + " INFO ---##Begin##(?<cipher>[A-Za-z0-9+/=]+)##End##$");
+        QRegularExpression shape("^" + stamp +
+                                 " INFO ---##Begin##(?<cipher>[A-Za-z0-9+/=]+)##End##$");
         const auto match = shape.match(line);
         QVERIFY2(match.hasMatch(), qPrintable(line));
         QVERIFY(!line.contains("secret"));
@@ -50,13 +51,20 @@ private slots:
     void nativeRecord_data() {
         QTest::addColumn<QString>("levelName");
         QTest::addColumn<QString>("label");
-        QTest::newRow("verbose") << "verbose" << "VERBOSE";
-        QTest::newRow("debug") << "debug" << "DEBUG";
-        QTest::newRow("warning") << "warning" << "WARNING";
-        QTest::newRow("error") << "error" << "ERROR";
-        QTest::newRow("wtf") << "wtf" << "WTF";
-        QTest::newRow("fatal is info") << "fatal" << "INFO";
-        QTest::newRow("empty is info") << "" << "INFO";
+        QTest::newRow("verbose") << "verbose"
+                                 << "VERBOSE";
+        QTest::newRow("debug") << "debug"
+                               << "DEBUG";
+        QTest::newRow("warning") << "warning"
+                                 << "WARNING";
+        QTest::newRow("error") << "error"
+                               << "ERROR";
+        QTest::newRow("wtf") << "wtf"
+                             << "WTF";
+        QTest::newRow("fatal is info") << "fatal"
+                                       << "INFO";
+        QTest::newRow("empty is info") << ""
+                                       << "INFO";
     }
 
     void nativeRecord() {
@@ -139,8 +147,7 @@ private slots:
     }
 };
 
-const QString TestOperationLog::stamp =
-    R"(\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}\.\d{3}(\d{3})?)";
+const QString TestOperationLog::stamp = R"(\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}\.\d{3}(\d{3})?)";
 
 QTEST_GUILESS_MAIN(TestOperationLog)
 #include "tst_operation_log.moc"

@@ -27,8 +27,8 @@ private slots:
         local.tm_min = 8;
         local.tm_sec = 7;
         local.tm_isdst = -1;
-        const auto when = TimeText::Clock::from_time_t(std::mktime(&local)) +
-                          std::chrono::microseconds(micros);
+        const auto when =
+            TimeText::Clock::from_time_t(std::mktime(&local)) + std::chrono::microseconds(micros);
         QCOMPARE(TimeText::iso8601(when), "2026-12-05T09:08:07" + fraction);
         QCOMPARE(TimeText::plain(when), "2026-12-05 09:08:07" + fraction);
     }

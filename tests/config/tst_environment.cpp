@@ -12,11 +12,14 @@ private slots:
         QTest::addColumn<QString>("content");
         QTest::addColumn<QString>("note");
         QTest::newRow("missing") << QString() << "environment.json not found";
-        QTest::newRow("not json") << "apiHost=x" << "environment.json malformed";
-        QTest::newRow("array") << "[1]" << "environment.json malformed";
+        QTest::newRow("not json") << "apiHost=x"
+                                  << "environment.json malformed";
+        QTest::newRow("array") << "[1]"
+                               << "environment.json malformed";
         QTest::newRow("wrong type") << R"({"apiHost":"http://x","logTapCount":"7"})"
                                     << "environment.json malformed (logTapCount)";
-        QTest::newRow("short key") << R"({"aesKey":"short"})" << "environment.json malformed";
+        QTest::newRow("short key") << R"({"aesKey":"short"})"
+                                   << "environment.json malformed";
     }
 
     void unusableFilesKeepTheDefaults() {

@@ -46,9 +46,8 @@ private slots:
         steps.closeConnect = [&] { effects << "closeConnect"; };
         steps.disposeWebSocket = [&] { effects << "disposeWebSocket"; };
         steps.clearUserCache = [&] { effects << "clearUserCache"; };
-        state.connectState.listen([&](const ConnectState& s) {
-            effects << "connectState=" + QString::number(s.value);
-        });
+        state.connectState.listen(
+            [&](const ConnectState& s) { effects << "connectState=" + QString::number(s.value); });
         state.hasUnreadTicket.set(true);
         state.connectState.set(ConnectState::connected);
         effects.clear();
@@ -82,11 +81,10 @@ private slots:
     void derivedGetters() {
         GlobalState state;
         state.init(false);
-        const QList<std::pair<ConnectState, int>> cases = {
-            {ConnectState::unConnected, 0},
-            {ConnectState::connecting, 1},
-            {ConnectState::connected, 2},
-            {ConnectState::reloadConnect, 4}};
+        const QList<std::pair<ConnectState, int>> cases = {{ConnectState::unConnected, 0},
+                                                           {ConnectState::connecting, 1},
+                                                           {ConnectState::connected, 2},
+                                                           {ConnectState::reloadConnect, 4}};
         for (const auto& [connect, number] : cases) {
             state.connectState.set(connect);
             QCOMPARE(state.connectState().value, number);

@@ -16,8 +16,8 @@ ClientProcess::ClientProcess() : environment_(QProcessEnvironment::systemEnviron
     environment_.insert("ASAN_OPTIONS", "detect_leaks=0");
     QDir().mkpath(dir_.filePath("home"));
     QDir().mkpath(dir_.filePath("runtime"));
-    QFile::setPermissions(dir_.filePath("runtime"), QFile::ReadOwner | QFile::WriteOwner |
-                                                        QFile::ExeOwner);
+    QFile::setPermissions(dir_.filePath("runtime"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QFile::copy(QStringLiteral(NUVRO_BIN_DIR "/nuvro"), dir_.filePath("nuvro"));
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process_.setStandardOutputFile(QProcess::nullDevice());
@@ -30,9 +30,13 @@ ClientProcess::~ClientProcess() {
     }
 }
 
-QString ClientProcess::configDir() const { return dir_.filePath("data/app/assets/.config/nuvro"); }
+QString ClientProcess::configDir() const {
+    return dir_.filePath("data/app/assets/.config/nuvro");
+}
 
-QString ClientProcess::operationLogPath() const { return configDir() + "/operation.txt"; }
+QString ClientProcess::operationLogPath() const {
+    return configDir() + "/operation.txt";
+}
 
 void ClientProcess::writeEnvironment(const QByteArray& json) {
     FileUtils::writeFile(QString::fromUtf8(json), dir_.filePath("environment.json"));
