@@ -1,6 +1,9 @@
 #include "base/logger_manager.h"
 #include "config/app_config.h"
 #include "config/path_constant.h"
+#include "platform/channel_utils.h"
+#include "platform/client_manager.h"
+#include "platform/platform_native_utils.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -15,7 +18,10 @@ void AppConfig::init(const Environment& env, QWidget* window) {
     try {
         environment = env;
         initWindowManager(window);
+        ChannelUtils::init();
+        PlatformNativeUtils::init();
         PathConstant::init();
+        ClientManager::init();
     } catch (const std::exception&) {
         // The rest of the phase is abandoned without a message; the window still opens.
     }

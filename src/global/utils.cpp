@@ -1,0 +1,15 @@
+#include "global/utils.h"
+
+#include "global/global_state.h"
+
+void Utils::callVpnConnected() {
+    GlobalState::instance().connectState.set(ConnectState::connected);
+}
+
+void Utils::callVpnDisconnect() {
+    GlobalState& state = GlobalState::instance();
+    if (state.isUnConnected() || state.isReloadConnect()) {
+        return;
+    }
+    state.connectState.set(ConnectState::unConnected);
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+// What the native side reports about the connection, applied to the connection state. UI thread
+// only.
+class Utils {
+  public:
+    // The connection is up.
+    static void callVpnConnected();
+    // The connection is gone: back to unconnected, unless nothing runs anyway or a rebuild
+    // (reloadConnect) is under way, whose own stop must not end it.
+    static void callVpnDisconnect();
+};

@@ -1,0 +1,38 @@
+#include "platform/network_utils.h"
+
+#include "base/logger_manager.h"
+
+#include <QRandomGenerator>
+#include <QTcpServer>
+
+QCoro::Task<bool> NetworkUtils::checkPortEnable(int port) {
+    // Port 0 would let the system pick any port, which says nothing about this one.
+    if (port <= 0 || port > 65535) {
+        co_return false;
+    }
+    QTcpServer server;
+    const bool listening = server.listen(QHostAddress::LocalHost, static_cast<quint16>(port));
+    server.close();
+    co_return listening;
+}
+
+QCoro::Task<QList<int>> NetworkUtils::getAvailablePorts(int count, PortDraw draw) {
+    if (!draw) {
+        draw = [] { return static_cast<int>(QRandomGenerator::global()->bounded(kPortSpan)); };
+    }
+    QList<int> ports;
+    int refusals = 0;
+    while (ports.size() < count) {
+        const int port = kFirstPort + draw();
+        if (co_await checkPortEnable(port)) {
+            ports.append(port);
+            refusals = 0;
+        } else if (++refusals == kMaxRefusalsInARow) {
+            loggerManager().writeOperationLog(
+                QStringLiteral("no free local port found, the loopback refuses"),
+                LogLevel::warning);
+            break;
+        }
+    }
+    co_return ports;
+}

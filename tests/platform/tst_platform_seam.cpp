@@ -1,0 +1,93 @@
+#include "config/app_config.h"
+#include "config/path_constant.h"
+#include "platform/channel_utils.h"
+#include "platform/client_manager.h"
+#include "platform/linux/linux_client.h"
+#include "platform/linux/linux_native_utils.h"
+#include "platform/platform_native_utils.h"
+#include "platform/unknown_client.h"
+
+#include <qcoro/qcorotask.h>
+#include <QTest>
+#include <QWidget>
+
+namespace {
+
+bool isNotImplemented(const NotImplementedError& error) {
+    return QString::fromLatin1(error.what()) == QLatin1String("not implemented");
+}
+
+// Runs `operation` and tells whether it failed with the "not implemented" error.
+template <typename Operation>
+bool failsAsNotImplemented(Operation operation) {
+    try {
+        operation();
+    } catch (const NotImplementedError& error) {
+        return isNotImplemented(error);
+    }
+    return false;
+}
+
+// The same for an asynchronous operation. (Waiting for a failing task directly would never
+// return: the error would stay inside the waiting helper.)
+template <typename T>
+QCoro::Task<bool> failsAsNotImplementedAsync(QCoro::Task<T> task) {
+    try {
+        co_await std::move(task);
+    } catch (const NotImplementedError& error) {
+        co_return isNotImplemented(error);
+    }
+    co_return false;
+}
+
+template <typename T>
+bool taskFailsAsNotImplemented(QCoro::Task<T> task) {
+    return QCoro::waitFor(failsAsNotImplementedAsync(std::move(task)));
+}
+
+// A client of a platform whose core reads the TOML configuration.
+class TomlClient : public LinuxClient {
+  public:
+    bool isUseDerireze() override { return true; }
+};
+
+}  // namespace
+
+class TestPlatformSeam : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void unknownClientFailsEverywhere() {
+        UnknownClient client;
+        QVERIFY(failsAsNotImplemented([&] { client.getOtherVpnList(); }));
+        QVERIFY(taskFailsAsNotImplemented(client.getDefaultInterfaceName()));
+        QVERIFY(failsAsNotImplemented([&] { client.getDerirezeBufferSize(); }));
+        QVERIFY(failsAsNotImplemented([&] { client.isUseDerireze(); }));
+        QVERIFY(taskFailsAsNotImplemented(client.pickMultiImage()));
+    }
+
+    void withoutAFrontEveryCallFails() {
+        PlatformNativeUtils::platformNativeFunction.reset();
+        QVERIFY(taskFailsAsNotImplemented(PlatformNativeUtils::getDeviceID()));
+        QVERIFY(taskFailsAsNotImplemented(PlatformNativeUtils::startConnect()));
+    }
+
+    void environmentPhaseChoosesTheLinuxSeam() {
+        QWidget window;
+        AppConfig::instance().init(Environment(), &window);
+
+        QVERIFY(ChannelUtils::isInstalled());
+        QVERIFY(dynamic_cast<LinuxNativeUtils*>(PlatformNativeUtils::platformNativeFunction.get()));
+        QVERIFY(dynamic_cast<LinuxClient*>(ClientManager::client.get()));
+        QCOMPARE(QCoro::waitFor(PlatformNativeUtils::getConfigDirPath()), QString());
+        QVERIFY(PathConstant::configFilePath().endsWith("/config.yaml"));
+
+        // The paths ask the client on every call.
+        ClientManager::client = std::make_unique<TomlClient>();
+        QVERIFY(PathConstant::configFilePath().endsWith("/derireze.toml"));
+        PathConstant::reset();
+    }
+};
+
+QTEST_MAIN(TestPlatformSeam)
+#include "tst_platform_seam.moc"
