@@ -8,8 +8,6 @@
 // installed all the same and reached through onMethodCall. UI thread only.
 class ChannelUtils {
   public:
-    static constexpr const char* kChannelName = "brimsel";
-
     // Installs the handler; calls that arrive earlier are refused.
     static void init();
     static bool isInstalled();
