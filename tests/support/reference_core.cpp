@@ -1,0 +1,63 @@
+#include "support/reference_core.h"
+
+#include "base/file_utils.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QTcpServer>
+#include <QThread>
+
+QString referenceCorePath() {
+    return QStringLiteral(NUVRO_BIN_DIR "/data/app/assets/.config/nuvro/nuvro-core-linux-amd64");
+}
+
+quint16 freeLoopbackPort() {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+QByteArray proxyModeConfig(quint16 mixedPort) {
+    return QByteArray("{\"external-controller\":null,\"log-level\":\"info\",\"mixed-port\":") +
+           QByteArray::number(mixedPort) +
+           ",\"socks-port\":0,\"client-version\":\"test\",\"mode\":\"rule\",\"proxies\":[],"
+           "\"dns\":{},\"rules\":[\"MATCH,smart\"],\"tun\":{\"auto-detect-interface\":false,"
+           "\"auto-route\":true,\"dns-hijack\":true,\"enable\":false},\"interface-name\":\"\"}";
+}
+
+QByteArray tunModeConfig(quint16 mixedPort) {
+    QByteArray config = proxyModeConfig(mixedPort);
+    config.replace("\"enable\":false", "\"enable\":true");
+    return config;
+}
+
+CoreProfile::CoreProfile() {
+    QDir().mkpath(configDir());
+}
+
+QString CoreProfile::configDir() const {
+    return dir_.filePath(".config/nuvro");
+}
+
+QString CoreProfile::logPath() const {
+    return configDir() + "/logs/nuvro.log";
+}
+
+void CoreProfile::writeConfig(const QByteArray& text) const {
+    FileUtils::writeFile(QString::fromUtf8(text), configDir() + "/config.yaml");
+}
+
+QString CoreProfile::logText() const {
+    return FileUtils::readFile(logPath());
+}
+
+bool CoreProfile::waitForLog(const QString& text, int timeoutMs) const {
+    QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired()) {
+        if (logText().contains(text)) {
+            return true;
+        }
+        QThread::msleep(20);
+    }
+    return false;
+}
