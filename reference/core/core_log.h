@@ -12,7 +12,7 @@ enum class CoreLogLevel { debug, info, warning, error, silent };
 // The core's log: timestamped records appended to its log file and echoed on standard error.
 // Usable from any thread.
 class CoreLog {
-  public:
+public:
     // Creates the missing folders and opens `file` for appending. On failure the records still
     // reach standard error and `error` says why.
     bool open(const std::filesystem::path& file, std::string* error);
@@ -25,7 +25,7 @@ class CoreLog {
     void warning(const std::string& message) { write(CoreLogLevel::warning, message); }
     void error(const std::string& message) { write(CoreLogLevel::error, message); }
 
-  private:
+private:
     void write(CoreLogLevel level, const std::string& message);
 
     std::mutex mutex_;

@@ -134,7 +134,7 @@ SocksReply socksReplyFor(const std::error_code& error) {
 }
 
 class ProxySession : public std::enable_shared_from_this<ProxySession> {
-  public:
+public:
     ProxySession(tcp::socket client, CoreLog& log)
         : client_(std::move(client)),
           upstream_(client_.get_executor()),
@@ -151,7 +151,7 @@ class ProxySession : public std::enable_shared_from_this<ProxySession> {
         });
     }
 
-  private:
+private:
     using Step = void (*)(ProxySession&);
 
     // Runs `next` once at least `count` bytes of the client's opening are buffered.

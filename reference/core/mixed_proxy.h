@@ -11,7 +11,7 @@
 // requests in absolute form) and SOCKS5 (CONNECT, no authentication), told apart by the first
 // byte a client sends. Connections go straight to their destination.
 class MixedProxy {
-  public:
+public:
     MixedProxy(asio::io_context& io, CoreLog& log);
 
     bool listen(std::uint16_t port, std::string* error);
@@ -19,7 +19,7 @@ class MixedProxy {
     // Stops accepting; connections under way end on their own.
     void stop();
 
-  private:
+private:
     void accept();
 
     CoreLog& log_;

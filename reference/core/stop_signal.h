@@ -9,14 +9,14 @@
 // interrupt (SIGINT, or Ctrl+C on the core's console on Windows) unless it is ignored, and the
 // termination request (SIGTERM; on Windows Ctrl+Break and closing the console).
 class StopSignal {
-  public:
+public:
     using Handler = std::function<void(const std::string& reason)>;
     StopSignal(asio::io_context& io, bool ignoreInterrupt, Handler onStop);
     ~StopSignal();
     StopSignal(const StopSignal&) = delete;
     StopSignal& operator=(const StopSignal&) = delete;
 
-  private:
+private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -11,7 +11,7 @@
 // 198.18.0.1/16, up for as long as the object lives. Packets that reach it are counted and
 // dropped; this core carries traffic through its proxy port only.
 class TunDevice {
-  public:
+public:
     TunDevice(asio::io_context& io, CoreLog& log);
     ~TunDevice();
     TunDevice(const TunDevice&) = delete;
@@ -22,7 +22,7 @@ class TunDevice {
     bool open(const std::string& name, std::string* error);
     void close();
 
-  private:
+private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -21,7 +21,7 @@ namespace {
 
 // A core started in `profile` with the environment the client gives it, plus `extra`.
 class CoreRun {
-  public:
+public:
     explicit CoreRun(const CoreProfile& profile, const QProcessEnvironment& extra = {}) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("USERPROFILE", profile.path());
@@ -51,7 +51,7 @@ class CoreRun {
         return process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -1;
     }
 
-  private:
+private:
     QProcess process_;
 };
 
@@ -63,7 +63,7 @@ QProcessEnvironment environmentWith(const QString& name, const QString& value) {
 
 // A local HTTP server whose "/echo" answers with the request's body.
 class EchoServer {
-  public:
+public:
     EchoServer() {
         server_.route("/echo", [](const QHttpServerRequest& request) {
             return QHttpServerResponse("application/octet-stream", request.body());
@@ -72,7 +72,7 @@ class EchoServer {
     }
     quint16 port() const { return port_; }
 
-  private:
+private:
     QHttpServer server_;
     quint16 port_ = 0;
 };
@@ -161,7 +161,7 @@ QByteArray socksConnect(quint16 port, char command = 0x01) {
 class TestReferenceCore : public QObject {
     Q_OBJECT
 
-  private slots:
+private slots:
     void refusesABadConfiguration_data() {
         QTest::addColumn<QByteArray>("config");
         QTest::addColumn<QString>("keyLength");
@@ -338,7 +338,7 @@ class TestReferenceCore : public QObject {
 class TestReferenceCoreTun : public QObject {
     Q_OBJECT
 
-  private slots:
+private slots:
     void adapterLivesAsLongAsTheCore() {
         CoreProfile profile;
         profile.writeConfig(tunModeConfig(freeLoopbackPort()));

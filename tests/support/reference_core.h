@@ -17,7 +17,7 @@ QByteArray tunModeConfig(quint16 mixedPort);
 // A throw-away "USERPROFILE" for running the reference core on its own: the configuration
 // folder below it and the core's log.
 class CoreProfile {
-  public:
+public:
     CoreProfile();
 
     QString path() const { return dir_.path(); }
@@ -28,6 +28,6 @@ class CoreProfile {
     // Waits until the core's log contains `text`.
     bool waitForLog(const QString& text, int timeoutMs = 10000) const;
 
-  private:
+private:
     QTemporaryDir dir_;
 };
