@@ -103,6 +103,13 @@ QString EncryptUtils::aesDecryptWithKeyOffset(const QString& keyText, const QStr
     return ok ? QString::fromUtf8(plain) : QString();
 }
 
+std::optional<QString> EncryptUtils::getAESSecret(const std::optional<QString>& userUuid) {
+    if (!userUuid || userUuid->isEmpty()) {
+        return std::nullopt;
+    }
+    return md5Encrypt(QString::fromUtf8(fixedKey()) + *userUuid).left(16);
+}
+
 QString EncryptUtils::md5Encrypt(const QString& text) {
     return QString::fromLatin1(
         QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex());

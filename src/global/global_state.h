@@ -3,6 +3,7 @@
 #include "base/observable.h"
 #include "global/connect_state.h"
 #include "global/sign_state.h"
+#include "model/location_records.h"
 
 #include <functional>
 
@@ -19,7 +20,7 @@ struct SignOutSteps {
 
 // The in-memory, observable application state. UI thread only.
 class GlobalState {
-public:
+  public:
     static GlobalState& instance();
     // The client uses instance(); tests build their own.
     GlobalState() = default;
@@ -28,6 +29,8 @@ public:
     Observable<bool> hasUnreadTicket{false};
     Observable<SignState> signState;
     Observable<ConnectState> connectState{ConnectState::unConnected};
+    // The location to connect to; empty means smart (the service chooses).
+    Observable<std::optional<DropOffPointsResponseArray>> selectedLocation;
 
     // Sets the sign state from the saved sign-in and registers the two listeners; runs once.
     void init(bool hasSavedSignIn);
@@ -43,7 +46,7 @@ public:
     bool isConnected() const { return connectState() == ConnectState::connected; }
     bool isReloadConnect() const { return connectState() == ConnectState::reloadConnect; }
 
-private:
+  private:
     void signStateChanged(const SignState& state);
     void connectStateChanged(const ConnectState& state);
     void signOut();
