@@ -1,13 +1,13 @@
-#include "global/ui_hooks.h"
+#include "global/view_hooks.h"
 
 #include "base/logger_manager.h"
 
-UiHooks& UiHooks::instance() {
-    static UiHooks hooks;
+ViewHooks& ViewHooks::instance() {
+    static ViewHooks hooks;
     return hooks;
 }
 
-void UiHooks::toast(const QString& message) const {
+void ViewHooks::toast(const QString& message) const {
     if (showToast) {
         showToast(message);
     } else {
@@ -15,7 +15,7 @@ void UiHooks::toast(const QString& message) const {
     }
 }
 
-void UiHooks::notAvailableUseView() const {
+void ViewHooks::notAvailableUseView() const {
     if (showNotAvailableUseView) {
         showNotAvailableUseView();
     }

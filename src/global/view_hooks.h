@@ -5,9 +5,9 @@
 
 // What the layers below the UI ask of it: the application installs these at start-up. Until
 // then a toast is only written to the operation log and the region dialog is skipped.
-class UiHooks {
+class ViewHooks {
   public:
-    static UiHooks& instance();
+    static ViewHooks& instance();
 
     std::function<void(const QString&)> showToast;
     // The dialog that tells that the service is not available in the user's region; it closes
