@@ -1,15 +1,17 @@
 #include "app/my_app_prepare.h"
 
+#include "app/locale_binding.h"
 #include "base/local_storage.h"
 #include "base/logger_manager.h"
 #include "base/time_text.h"
 #include "global/global_state.h"
+#include "i18n/language.h"
 
-#include <QLocale>
 #include <QStackedLayout>
 
 MyAppPrepare::MyAppPrepare(ApplicationBuilder buildApplication, QWidget* parent)
     : QWidget(parent), buildApplication_(std::move(buildApplication)) {
+    new LocaleBinding(this);
     layout_ = new QStackedLayout(this);
     layout_->setContentsMargins(0, 0, 0, 0);
     auto* blank = new QWidget(this);
@@ -34,7 +36,7 @@ QCoro::Task<bool> MyAppPrepare::beforeInit() {
     LocalStorage::init();
     // No saved sign-in can exist before the session service restores one.
     GlobalState::instance().init(false);
-    locale_ = QLocale::system().name();
+    locale_ = Language::localeText(Language::init());
     loggerManager().writeOperationLog(QStringLiteral("当前语言是--") + locale_);
     loggerManager().writeOperationLog(QStringLiteral("beforeInit end"));
     co_return true;

@@ -1,3 +1,4 @@
+#include "base/file_utils.h"
 #include "support/client_process.h"
 
 #include <QRegularExpression>
@@ -28,6 +29,46 @@ private slots:
             QRegularExpression record("^" + stamp + expected[i] + "$");
             QVERIFY2(record.match(records[i]).hasMatch(), qPrintable(records[i]));
         }
+        QCOMPARE(client.terminate(), 0);
+    }
+
+    void chosenLanguageIsLogged_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("system");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("stored arabic") << "ar_AE"
+                                       << "de_DE.UTF-8"
+                                       << "ar_AE";
+        QTest::newRow("stored korean") << "ko_KR"
+                                       << "de_DE.UTF-8"
+                                       << "zh_TW";
+        QTest::newRow("system korean") << ""
+                                       << "ko_KR.UTF-8"
+                                       << "ko_KR";
+        QTest::newRow("posix system") << ""
+                                      << "C"
+                                      << "en_US";
+    }
+
+    void chosenLanguageIsLogged() {
+        QFETCH(QString, stored);
+        QFETCH(QString, system);
+        QFETCH(QString, logged);
+        ClientProcess client;
+        client.setEnvironmentVariable("LANG", system);
+        client.setEnvironmentVariable("LC_ALL", system);
+        if (!stored.isEmpty()) {
+            QVERIFY(FileUtils::writeFile("{\"language\":\"" + stored + "\"}",
+                                         client.configDir() + "/config_sp.json"));
+        }
+        QVERIFY(client.start());
+        QVERIFY(client.waitForLog("show main view"));
+        const QStringList records = client.logRecords();
+        QVERIFY2(std::any_of(records.begin(), records.end(),
+                             [&](const QString& record) {
+                                 return record.endsWith("---当前语言是--" + logged);
+                             }),
+                 qPrintable(records.join('\n')));
         QCOMPARE(client.terminate(), 0);
     }
 

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QHash>
+#include <QLocale>
+#include <QString>
+#include <QStringList>
+#include <utility>
+#include <vector>
+
+// One language's texts by message key. Built once, on first use, and never changed.
+using LanguageTable = QHash<QString, QString>;
+
+// The message catalogue: which language table serves which locale.
+class Messages {
+public:
+    // The locale whose table answers every key that the current locale's table does not.
+    static QLocale fallbackLocale() { return QLocale(QLocale::English, QLocale::UnitedStates); }
+
+    static const LanguageTable& intlEnUs();
+    static const LanguageTable& intlTraditionalChinese();
+    static const LanguageTable& intlJapanese();
+    static const LanguageTable& intlSpanish();
+    static const LanguageTable& intlArabic();
+
+    // Table keys (locale texts or bare language codes) with their tables, in catalogue order.
+    static const std::vector<std::pair<QString, const LanguageTable*>>& keys();
+
+    // The text of `key` for `locale`: the table of its full locale text, else the table of its
+    // language code, else English, else the key itself. QLocale::c() stands for "no locale".
+    static QString lookUp(const QLocale& locale, const QString& key);
+};
+
+// The text of `key` in the current display language (Language::currentLocale).
+QString translate(const QString& key);
+
+// translate(key) with its "%s" placeholders filled from `args`, in order. Surplus arguments are
+// ignored; placeholders without an argument stay visible as "%s".
+QString translateArgs(const QString& key, const QStringList& args);
