@@ -21,5 +21,8 @@ public:
 
 private:
     AppConfig() = default;
+    // Makes this executable the user's handler of the client's URL scheme; a URL opened later
+    // starts it with the URL as its argument.
+    void registerUrlScheme();
     void initWindowManager(QWidget* window);
 };

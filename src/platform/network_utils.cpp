@@ -2,8 +2,10 @@
 
 #include "base/logger_manager.h"
 
+#include <QNetworkInterface>
 #include <QRandomGenerator>
 #include <QTcpServer>
+#include <algorithm>
 
 QCoro::Task<bool> NetworkUtils::checkPortEnable(int port) {
     // Port 0 would let the system pick any port, which says nothing about this one.
@@ -35,4 +37,21 @@ QCoro::Task<QList<int>> NetworkUtils::getAvailablePorts(int count, PortDraw draw
         }
     }
     co_return ports;
+}
+
+QCoro::Task<bool> NetworkUtils::isVpnActive(QStringList fragments) {
+    QStringList names;
+    for (const QNetworkInterface& adapter : QNetworkInterface::allInterfaces()) {
+        names << adapter.name();
+    }
+    co_return anyNameContains(names, fragments);
+}
+
+bool NetworkUtils::anyNameContains(const QStringList& interfaceNames,
+                                   const QStringList& fragments) {
+    return std::any_of(interfaceNames.begin(), interfaceNames.end(), [&](const QString& name) {
+        return std::any_of(fragments.begin(), fragments.end(), [&](const QString& fragment) {
+            return name.contains(fragment, Qt::CaseSensitive);
+        });
+    });
 }

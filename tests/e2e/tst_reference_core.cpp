@@ -1,17 +1,12 @@
 // The reference core on its own: what it accepts, what it refuses, the traffic it carries and
 // how it ends.
+#include "support/echo_server.h"
 #include "support/network_namespace.h"
 #include "support/reference_core.h"
 
-#include <QHttpServer>
-#include <QHttpServerResponse>
-#include <QNetworkAccessManager>
 #include <QNetworkInterface>
 #include <QNetworkProxy>
-#include <QNetworkReply>
 #include <QProcess>
-#include <QRandomGenerator>
-#include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -59,45 +54,6 @@ QProcessEnvironment environmentWith(const QString& name, const QString& value) {
     QProcessEnvironment environment;
     environment.insert(name, value);
     return environment;
-}
-
-// A local HTTP server whose "/echo" answers with the request's body.
-class EchoServer {
-public:
-    EchoServer() {
-        server_.route("/echo", [](const QHttpServerRequest& request) {
-            return QHttpServerResponse("application/octet-stream", request.body());
-        });
-        port_ = server_.listen(QHostAddress::LocalHost, 0);
-    }
-    quint16 port() const { return port_; }
-
-private:
-    QHttpServer server_;
-    quint16 port_ = 0;
-};
-
-QByteArray randomBytes(int size) {
-    QByteArray bytes(size, Qt::Uninitialized);
-    QRandomGenerator generator(42);
-    for (char& byte : bytes) {
-        byte = static_cast<char>(generator.bounded(256));
-    }
-    return bytes;
-}
-
-QByteArray postThroughAccessManager(const QNetworkProxy& proxy, const QUrl& url,
-                                    const QByteArray& body) {
-    QNetworkAccessManager manager;
-    manager.setProxy(proxy);
-    QNetworkRequest request(url);
-    request.setHeader(QNetworkRequest::ContentTypeHeader, "application/octet-stream");
-    std::unique_ptr<QNetworkReply> reply(manager.post(request, body));
-    QSignalSpy finished(reply.get(), &QNetworkReply::finished);
-    if (!finished.wait(15000) || reply->error() != QNetworkReply::NoError) {
-        return "request failed: " + reply->errorString().toUtf8();
-    }
-    return reply->readAll();
 }
 
 // A CONNECT tunnel through the proxy, with a hand-written request inside it. The echo server
@@ -250,15 +206,15 @@ private slots:
         const QByteArray body = randomBytes(512 * 1024);
         QByteArray answer;
         if (route == "http") {
-            answer = postThroughAccessManager(
-                QNetworkProxy(QNetworkProxy::HttpProxy, "127.0.0.1", proxyPort),
-                QUrl(QString("http://127.0.0.1:%1/echo").arg(server.port())), body);
+            answer =
+                postThroughProxy(QNetworkProxy(QNetworkProxy::HttpProxy, "127.0.0.1", proxyPort),
+                                 server.echoUrl(), body);
         } else if (route == "connect") {
             answer = postThroughTunnel(proxyPort, server.port(), body);
         } else {
-            answer = postThroughAccessManager(
-                QNetworkProxy(QNetworkProxy::Socks5Proxy, "127.0.0.1", proxyPort),
-                QUrl(QString("http://localhost:%1/echo").arg(server.port())), body);
+            answer =
+                postThroughProxy(QNetworkProxy(QNetworkProxy::Socks5Proxy, "127.0.0.1", proxyPort),
+                                 server.echoUrl("localhost"), body);
         }
         QCOMPARE(answer.size(), body.size());
         QVERIFY(answer == body);

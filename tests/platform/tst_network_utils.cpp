@@ -2,6 +2,7 @@
 #include "support/temp_install.h"
 
 #include <qcoro/qcorotask.h>
+#include <QNetworkInterface>
 #include <QTcpServer>
 #include <QTest>
 
@@ -29,7 +30,7 @@ int freePortInRange() {
 class TestNetworkUtils : public QObject {
     Q_OBJECT
 
-  private slots:
+private slots:
     void portOutsideTheTcpRangeIsNeverEnabled_data() {
         QTest::addColumn<int>("port");
         QTest::newRow("zero, which would let the system choose") << 0;
@@ -92,6 +93,29 @@ class TestNetworkUtils : public QObject {
         QCOMPARE(draws, NetworkUtils::kMaxRefusalsInARow);
         QVERIFY(install.logRecords().last().endsWith(
             "---no free local port found, the loopback refuses"));
+    }
+
+    void otherVpnByAdapterName_data() {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<bool>("active");
+        QTest::newRow("fragment inside a name") << QStringList{"eth0", "My OpenVPN Link"} << true;
+        QTest::newRow("same word, other case") << QStringList{"eth0", "openvpn0"} << false;
+        QTest::newRow("no match") << QStringList{"lo", "eth0", "nuvro0"} << false;
+        QTest::newRow("no interfaces") << QStringList{} << false;
+    }
+    void otherVpnByAdapterName() {
+        QFETCH(QStringList, names);
+        QFETCH(bool, active);
+        QCOMPARE(NetworkUtils::anyNameContains(names, {"OpenVPN", "TAP-Windows", "Wintun"}),
+                 active);
+    }
+
+    void otherVpnAmongTheSystemsInterfaces() {
+        const QList<QNetworkInterface> interfaces = QNetworkInterface::allInterfaces();
+        QVERIFY(!interfaces.isEmpty());
+        const QString name = interfaces.first().name();
+        QVERIFY(QCoro::waitFor(NetworkUtils::isVpnActive({name})));
+        QVERIFY(!QCoro::waitFor(NetworkUtils::isVpnActive({name.toUpper() + "-no-such"})));
     }
 };
 

@@ -1,11 +1,14 @@
+#include "base/file_utils.h"
 #include "config/app_config.h"
 #include "config/path_constant.h"
+#include "global/global_state.h"
 #include "platform/channel_utils.h"
 #include "platform/client_manager.h"
 #include "platform/linux/linux_client.h"
 #include "platform/linux/linux_native_utils.h"
 #include "platform/platform_native_utils.h"
 #include "platform/unknown_client.h"
+#include "support/desktop_sandbox.h"
 
 #include <qcoro/qcorotask.h>
 #include <QTest>
@@ -47,7 +50,7 @@ bool taskFailsAsNotImplemented(QCoro::Task<T> task) {
 
 // A client of a platform whose core reads the TOML configuration.
 class TomlClient : public LinuxClient {
-  public:
+public:
     bool isUseDerireze() override { return true; }
 };
 
@@ -56,7 +59,7 @@ class TomlClient : public LinuxClient {
 class TestPlatformSeam : public QObject {
     Q_OBJECT
 
-  private slots:
+private slots:
     void unknownClientFailsEverywhere() {
         UnknownClient client;
         QVERIFY(failsAsNotImplemented([&] { client.getOtherVpnList(); }));
@@ -73,6 +76,7 @@ class TestPlatformSeam : public QObject {
     }
 
     void environmentPhaseChoosesTheLinuxSeam() {
+        DesktopSandbox desktop;
         QWidget window;
         AppConfig::instance().init(Environment(), &window);
 
@@ -81,6 +85,9 @@ class TestPlatformSeam : public QObject {
         QVERIFY(dynamic_cast<LinuxClient*>(ClientManager::client.get()));
         QCOMPARE(QCoro::waitFor(PlatformNativeUtils::getConfigDirPath()), QString());
         QVERIFY(PathConstant::configFilePath().endsWith("/config.yaml"));
+        QVERIFY(GlobalState::instance().signOutSteps().closeConnect);
+        QVERIFY(FileUtils::readFile(desktop.home() + "/.config/mimeapps.list")
+                    .contains("x-scheme-handler/nuvroofficial=nuvro-url-handler.desktop"));
 
         // The paths ask the client on every call.
         ClientManager::client = std::make_unique<TomlClient>();

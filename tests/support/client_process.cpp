@@ -13,6 +13,8 @@ ClientProcess::ClientProcess() : environment_(QProcessEnvironment::systemEnviron
     environment_.insert("XDG_CONFIG_HOME", dir_.filePath("home/.config"));
     environment_.insert("XDG_DATA_HOME", dir_.filePath("home/.local/share"));
     environment_.insert("XDG_RUNTIME_DIR", dir_.filePath("runtime"));
+    // System proxy changes land in a key file of the scratch home, not in the user's desktop.
+    environment_.insert("GSETTINGS_BACKEND", "keyfile");
     environment_.insert("ASAN_OPTIONS", "detect_leaks=0");
     QDir().mkpath(dir_.filePath("home"));
     QDir().mkpath(dir_.filePath("runtime"));

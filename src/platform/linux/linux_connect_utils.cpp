@@ -1,0 +1,200 @@
+#include "platform/linux/linux_connect_utils.h"
+
+#include "base/logger_manager.h"
+#include "config/path_constant.h"
+#include "global/global_state.h"
+#include "platform/linux/core_watch.h"
+#include "platform/linux/linux_process_utils.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QThread>
+#include <algorithm>
+#include <cerrno>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+void log(const QString& message, LogLevel level = LogLevel::info) {
+    loggerManager().writeOperationLog(message, level);
+}
+
+QString yesNo(bool value) {
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+// The client's environment with the core's three variables put in place of any earlier ones.
+std::vector<QByteArray> coreEnvironment(const QString& assetsDirPath, const QString& passwordKey) {
+    const std::vector<std::pair<QByteArray, QByteArray>> own = {
+        {"USERPROFILE", assetsDirPath.toLocal8Bit()},
+        {"BRIMSEL_ENCRYPT_PWD", "TRUE"},
+        {"BRIMSEL_ENCRYPT_PWD_KEY", passwordKey.toUtf8()},
+    };
+    std::vector<QByteArray> entries;
+    for (char** variable = environ; variable && *variable; ++variable) {
+        const QByteArray entry(*variable);
+        const QByteArray name = entry.left(entry.indexOf('='));
+        const bool replaced = std::any_of(own.begin(), own.end(),
+                                          [&name](const auto& pair) { return pair.first == name; });
+        if (!replaced) {
+            entries.push_back(entry);
+        }
+    }
+    for (const auto& [name, value] : own) {
+        entries.push_back(name + '=' + value);
+    }
+    return entries;
+}
+
+// Collects the core's exit status when it ends, so that it never lingers as a zombie. The core
+// outlives this thread when the client ends first.
+void reapWhenItEnds(pid_t pid) {
+    std::thread([pid] {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+}
+
+// A handle on exactly this process, immune to the id being reused; -1 when the kernel has none.
+int openProcessHandle(pid_t pid) {
+#ifdef SYS_pidfd_open
+    return static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+#else
+    Q_UNUSED(pid);
+    return -1;
+#endif
+}
+
+bool sendSignal(int handle, pid_t pid, int number) {
+#ifdef SYS_pidfd_send_signal
+    if (handle >= 0) {
+        return syscall(SYS_pidfd_send_signal, handle, number, nullptr, 0) == 0;
+    }
+#endif
+    Q_UNUSED(handle);
+    return ::kill(pid, number) == 0;
+}
+
+// Waits until the process has ended or `timeout` passed; true when it ended.
+bool waitForEnd(int handle, pid_t pid, std::chrono::milliseconds timeout) {
+    const QString name = PathConstant::coreExecutableName();
+    if (handle >= 0) {
+        pollfd readable{handle, POLLIN, 0};
+        return poll(&readable, 1, static_cast<int>(timeout.count())) > 0;
+    }
+    QDeadlineTimer deadline(timeout);
+    while (LinuxProcessUtils::isProcessNamed(pid, name)) {
+        if (deadline.hasExpired()) {
+            return false;
+        }
+        QThread::msleep(20);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool LinuxConnectUtils::connect(const QString& assetsDirPath, const QString& exePath,
+                                const QString& passwordKey) {
+    const std::vector<QByteArray> environment = coreEnvironment(assetsDirPath, passwordKey);
+    std::vector<char*> envp;
+    for (const QByteArray& entry : environment) {
+        envp.push_back(const_cast<char*>(entry.constData()));
+    }
+    envp.push_back(nullptr);
+    const QByteArray program = exePath.toLocal8Bit();
+    char* argv[] = {const_cast<char*>(program.constData()), nullptr};
+
+    // A session of its own keeps the core apart from the client's terminal and signals. It
+    // starts with every signal at its default and none blocked, whatever this thread blocks.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t none;
+    sigemptyset(&none);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    for (int number = 1; number < NSIG; ++number) {
+        if (number != SIGKILL && number != SIGSTOP) {
+            sigaddset(&defaults, number);
+        }
+    }
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes,
+                             POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+
+    log(QStringLiteral("cmd----\"") + exePath + QLatin1Char('"'));
+    pid_t pid = -1;
+    const int error =
+        posix_spawn(&pid, program.constData(), &actions, &attributes, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    if (error != 0) {
+        log(QStringLiteral("bool connect:错误码---------------") + QString::number(error),
+            LogLevel::error);
+        return false;
+    }
+    reapWhenItEnds(pid);
+    return true;
+}
+
+void LinuxConnectUtils::stopCore(const std::function<ProcessLookup()>& lookupCore) {
+    const QString name = PathConstant::coreExecutableName();
+    const ProcessLookup lookup = lookupCore();
+    log(QStringLiteral("开始发送ctrlC"));
+    if (lookup.failed) {
+        log(QStringLiteral("查找加速进程失败---") + lookup.error, LogLevel::error);
+        return;
+    }
+    if (lookup.pid == -1) {
+        log(QStringLiteral("SIGINT---false "));
+        return;
+    }
+    const auto pid = static_cast<pid_t>(lookup.pid);
+    const int handle = openProcessHandle(pid);
+    // The handle is only trusted once the id is seen to still be the core's.
+    const bool isCore = LinuxProcessUtils::isProcessNamed(pid, name);
+    const bool interrupted = isCore && sendSignal(handle, pid, SIGINT);
+    log(QStringLiteral("SIGINT---") + yesNo(interrupted) + QLatin1Char(' '));
+    if (isCore && !waitForEnd(handle, pid, kStopGrace)) {
+        log(QStringLiteral("SIGKILL---") + yesNo(sendSignal(handle, pid, SIGKILL)) +
+            QLatin1Char(' '));
+    }
+    if (handle >= 0) {
+        ::close(handle);
+    }
+}
+
+void LinuxConnectUtils::monitorDerirezeExe(std::function<void()> onCoreGone) {
+    // Owned by the application, so that a watch still running at exit is ended with it.
+    auto* watch = new CoreWatch(&LinuxProcessUtils::getProcessId, CoreWatch::kInterval,
+                                QCoreApplication::instance());
+    QObject::connect(watch, &CoreWatch::reported, watch, [onCoreGone](bool alive) {
+        log(QStringLiteral("加速进程状态------") + yesNo(alive));
+        if (!alive && !GlobalState::instance().isUnConnected()) {
+            onCoreGone();
+        }
+    });
+    QObject::connect(watch, &CoreWatch::lookupFailed, watch, [](const QString& error) {
+        log(QStringLiteral("查找加速进程失败---") + error, LogLevel::error);
+    });
+    QObject::connect(watch, &QThread::finished, watch, &QObject::deleteLater);
+    watch->start();
+}
