@@ -19,7 +19,11 @@ double startOnce() {
     QProcess client;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
+    // The client registers its URL scheme and desktop launcher: keep them in the scratch home.
     env.insert("HOME", dir.path());
+    env.insert("XDG_CONFIG_HOME", dir.filePath(".config"));
+    env.insert("XDG_DATA_HOME", dir.filePath(".local/share"));
+    env.insert("GSETTINGS_BACKEND", "keyfile");
     client.setProcessEnvironment(env);
     client.setStandardOutputFile(QProcess::nullDevice());
     client.setStandardErrorFile(QProcess::nullDevice());
