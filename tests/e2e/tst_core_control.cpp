@@ -11,7 +11,7 @@
 #include "platform/linux/linux_process_utils.h"
 #include "support/desktop_sandbox.h"
 #include "support/echo_server.h"
-#include "support/network_namespace.h"
+#include "support/private_namespace.h"
 #include "support/reference_core.h"
 #include "support/scoped_environment.h"
 #include "support/temp_install.h"
@@ -326,15 +326,8 @@ private slots:
         QVERIFY(core.isRunning());
     }
 
-    void tunModeInsideANetworkNamespace() { NUVRO_RUN_INSIDE_NETWORK_NAMESPACE(120000); }
-};
-
-// Runs inside `unshare -rn`, where the core may create its adapter.
-class TestCoreControlTun : public QObject {
-    Q_OBJECT
-
-private slots:
-    void theAdapterMarksTheConnectionUp() {
+    void tunModeTheAdapterMarksTheConnectionUp() {
+        NUVRO_REQUIRE_PRIVATE_NAMESPACE();
         // resolvectl is a recorder here: no resolver service runs in the namespace.
         QTemporaryDir tools;
         const QString calls = tools.filePath("resolvectl.calls");
@@ -366,6 +359,6 @@ private slots:
 };
 
 int main(int argc, char* argv[]) {
-    return runTestsWithNamespace<TestCoreControl, TestCoreControlTun>(argc, argv);
+    return runTestsInPrivateNamespace<TestCoreControl>(argc, argv);
 }
 #include "tst_core_control.moc"

@@ -1,7 +1,7 @@
 // The reference core on its own: what it accepts, what it refuses, the traffic it carries and
 // how it ends.
 #include "support/echo_server.h"
-#include "support/network_namespace.h"
+#include "support/private_namespace.h"
 #include "support/reference_core.h"
 
 #include <QNetworkInterface>
@@ -287,15 +287,8 @@ private slots:
         }
     }
 
-    void createsItsAdapterInTunMode() { NUVRO_RUN_INSIDE_NETWORK_NAMESPACE(60000); }
-};
-
-// Runs inside `unshare -rn`.
-class TestReferenceCoreTun : public QObject {
-    Q_OBJECT
-
-private slots:
-    void adapterLivesAsLongAsTheCore() {
+    void createsItsAdapterInTunMode() {
+        NUVRO_REQUIRE_PRIVATE_NAMESPACE();
         CoreProfile profile;
         profile.writeConfig(tunModeConfig(freeLoopbackPort()));
         CoreRun core(profile);
@@ -312,6 +305,6 @@ private slots:
 };
 
 int main(int argc, char* argv[]) {
-    return runTestsWithNamespace<TestReferenceCore, TestReferenceCoreTun>(argc, argv);
+    return runTestsInPrivateNamespace<TestReferenceCore>(argc, argv);
 }
 #include "tst_reference_core.moc"
