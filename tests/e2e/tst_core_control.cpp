@@ -213,21 +213,25 @@ private slots:
 
     void aCoreThatEndsByItself_data() {
         QTest::addColumn<bool>("proxyMode");
+        QTest::addColumn<bool>("configRejected");
         QTest::addColumn<int>("stateBefore");
         QTest::addColumn<int>("stateAfter");
-        QTest::newRow("connected in proxy mode")
-            << true << ConnectState::connecting.value << ConnectState::unConnected.value;
-        QTest::newRow("still connecting")
-            << false << ConnectState::connecting.value << ConnectState::unConnected.value;
-        QTest::newRow("rebuild under way")
-            << false << ConnectState::reloadConnect.value << ConnectState::reloadConnect.value;
+        const int unConnected = ConnectState::unConnected.value;
+        const int connecting = ConnectState::connecting.value;
+        const int reloadConnect = ConnectState::reloadConnect.value;
+        QTest::newRow("connected in proxy mode") << true << false << connecting << unConnected;
+        QTest::newRow("still connecting") << false << false << connecting << unConnected;
+        QTest::newRow("rebuild under way") << false << false << reloadConnect << reloadConnect;
+        QTest::newRow("configuration rejected") << false << true << connecting << unConnected;
     }
     void aCoreThatEndsByItself() {
         QFETCH(bool, proxyMode);
+        QFETCH(bool, configRejected);
         QFETCH(int, stateBefore);
         QFETCH(int, stateAfter);
         CoreInstall install;
-        install.writeConfig(proxyModeConfig(freeLoopbackPort()));
+        install.writeConfig(configRejected ? QByteArray("{\"mixed-port\": ")
+                                           : proxyModeConfig(freeLoopbackPort()));
         install.useProxy(proxyMode);
         const std::array states = {ConnectState::unConnected, ConnectState::connecting,
                                    ConnectState::connected, ConnectState::reloadConnect};
@@ -236,11 +240,16 @@ private slots:
                                  [value](const ConnectState& s) { return s.value == value; });
         };
         GlobalState::instance().connectState.set(state(stateBefore));
-        ScopedEnvironmentVariable exiting("NUVRO_CORE_TEST_EXIT_CODE", "1");
+        ScopedEnvironmentVariable exiting(
+            "NUVRO_CORE_TEST_EXIT_CODE",
+            configRejected ? std::nullopt : std::optional<QByteArray>("1"));
 
         QVERIFY(install.start());
         QTRY_VERIFY_WITH_TIMEOUT(install.logged("加速进程状态------false"), 10000);
         QCOMPARE(GlobalState::instance().connectState().value, stateAfter);
+        if (configRejected) {
+            QVERIFY(install.coreLog().contains("configuration rejected: "));
+        }
         // The watch ended with that report.
         QTRY_VERIFY(QCoreApplication::instance()->findChildren<CoreWatch*>().isEmpty());
         // Nothing stopped the core, so a proxy set for it stays set until the next stop.
