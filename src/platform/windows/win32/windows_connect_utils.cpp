@@ -24,7 +24,8 @@ NativeSendCtrlC nativeSendCtrlC() {
         const HMODULE library =
             LoadLibraryExW(L"libNativeSendCtrlC.dll", nullptr, LOAD_LIBRARY_SEARCH_APPLICATION_DIR);
         if (!library) {
-            Win32Log::write("libNativeSendCtrlC.dll---" + std::to_string(GetLastError()) + " ");
+            Win32Log::write("load libNativeSendCtrlC.dll failed---" +
+                            std::to_string(GetLastError()) + " ");
             return nullptr;
         }
         return reinterpret_cast<NativeSendCtrlC>(
