@@ -1,12 +1,91 @@
 #include "app/nuvro_app.h"
 
+#include "app/global.h"
+#include "global/global_state.h"
+#include "i18n/messages.h"
+#include "ui/components/app_colors.h"
+#include "ui/components/dialog_utils.h"
+#include "ui/components/overlay_host.h"
+#include "ui/pages/main/main_binding.h"
+#include "ui/router/app_pages.h"
+#include "ui/router/navigator.h"
+
 #include <QLocale>
+#include <QMouseEvent>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+namespace {
+// The steps of a sign-out that belong to the screens.
+void installSignOutSteps() {
+    SignOutSteps& steps = GlobalState::instance().signOutSteps();
+    steps.showOfflineDialog = [] {
+        DialogUtils::showInfoDialog(translate(QStringLiteral("offline")),
+                                    translate(QStringLiteral("warn")));
+    };
+    steps.currentRoute = [] {
+        Navigator* navigator = Navigator::current();
+        return navigator ? navigator->currentRoute() : QString();
+    };
+    steps.popUntilMain = [] {
+        if (Navigator* navigator = Navigator::current()) {
+            navigator->popUntilMain();
+        }
+    };
+}
+}  // namespace
 
 NuvroApp::NuvroApp(const QString& locale, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("application"));
     setLocale(QLocale(locale));
+    applyTheme();
+
+    MainBinding::setLateStart(&Global::init);
+    navigator_ = new Navigator(AppPages::routes());
+    overlays_ = new OverlayHost(navigator_);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(overlays_);
+    installSignOutSteps();
+
+    for (const QKeySequence& key :
+         {QKeySequence(Qt::Key_Escape), QKeySequence(QKeySequence::Back)}) {
+        auto* back = new QShortcut(key, this);
+        back->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(back, &QShortcut::activated, this, &NuvroApp::systemBack);
+    }
+    navigator_->push(QString::fromLatin1(AppPages::main));
+}
+
+void NuvroApp::systemBack() {
+    if (overlays_->dialogs()->handleBack()) {
+        return;
+    }
+    navigator_->systemBack();
+}
+
+void NuvroApp::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::BackButton) {
+        systemBack();
+        return;
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void NuvroApp::applyTheme() {
+    // A light theme whatever the system's colours, as every screen is drawn in fixed colours.
+    QPalette light;
+    light.setColor(QPalette::Window, AppColors::pageBackground);
+    light.setColor(QPalette::WindowText, AppColors::text);
+    light.setColor(QPalette::Base, Qt::white);
+    light.setColor(QPalette::Text, AppColors::text);
+    light.setColor(QPalette::Button, Qt::white);
+    light.setColor(QPalette::ButtonText, AppColors::text);
+    light.setColor(QPalette::PlaceholderText, AppColors::hint);
+    light.setColor(QPalette::Highlight, AppColors::accent);
+    light.setColor(QPalette::HighlightedText, Qt::white);
+    light.setColor(QPalette::ToolTipBase, Qt::white);
+    light.setColor(QPalette::ToolTipText, AppColors::text);
+    setPalette(light);
     setAutoFillBackground(true);
-    QPalette background = palette();
-    background.setColor(QPalette::Window, QColor(0xF5, 0xF5, 0xF5));
-    setPalette(background);
 }

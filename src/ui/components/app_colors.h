@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QColor>
+
+// The colours that carry meaning across every screen.
+namespace AppColors {
+inline const QColor accent{0x1A, 0xAD, 0x19};         // main buttons, selection, confirm
+inline const QColor darkGreen{0x2B, 0xA2, 0x45};      // Ok of the information dialog, cancel text
+inline const QColor text{0x4D, 0x4D, 0x4D};           // main text, icons, the loading box
+inline const QColor secondaryText{0x88, 0x88, 0x88};  // dialog content
+inline const QColor hint{0xAA, 0xAA, 0xAA};           // hints, disabled buttons
+inline const QColor inputBorder{0xE4, 0xE4, 0xE4};
+inline const QColor pageBackground{0xF1, 0xF1, 0xF1};  // pages and title bars
+inline const QColor toastBackground{0, 0, 0, 0xAA};
+inline const QColor dialogMask{0, 0, 0, 0x59};
+}  // namespace AppColors

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "ui/components/async_action.h"
+#include "ui/components/dialog_card.h"
+
+#include <optional>
+
+class DialogButton;
+class QLabel;
+
+// A question with two answers side by side. Either button closes the dialog and then runs its
+// action; while that action runs, further taps on the button are ignored.
+class ConfirmDialog : public DialogCard {
+    Q_OBJECT
+public:
+    struct Options {
+        QString title;
+        QString content;
+        QWidget* contentWidget = nullptr;    // shown instead of `content`; the dialog owns it
+        std::optional<QString> btnStrLeft;   // the text of "cancel" unless given
+        std::optional<QString> btnStrRight;  // the text of "confirm" unless given
+    };
+
+    ConfirmDialog(AsyncAction onLeft, AsyncAction onRight, Options options,
+                  QWidget* parent = nullptr);
+
+    DialogButton* leftButton() const { return left_; }
+    DialogButton* rightButton() const { return right_; }
+
+private:
+    AsyncAction answer(AsyncAction action);
+
+    DialogButton* left_;
+    DialogButton* right_;
+};

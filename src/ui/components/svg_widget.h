@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QWidget>
+#include <memory>
+
+class QSvgRenderer;
+
+// One picture of the application's assets (SVG, or a bitmap), drawn at a fixed display size,
+// optionally tinted and mirrored. The named constructors are the picture catalogue.
+class SvgWidget : public QWidget {
+    Q_OBJECT
+public:
+    // `width` or `height` may be 0: that side follows the picture's aspect ratio.
+    SvgWidget(const QString& asset, qreal width, qreal height = 0, const QColor& tint = {},
+              QWidget* parent = nullptr);
+    ~SvgWidget() override;
+
+    static SvgWidget* commonEyeLine();
+    static SvgWidget* commonEyeOffLine();
+    // Points to the end of the line: turned round while the display language is Arabic.
+    static SvgWidget* commonRightArrow(qreal width = 24);
+    static SvgWidget* commonLogoW60();
+    static SvgWidget* logoClipOval(qreal width);
+    static SvgWidget* iconImgError(qreal width);
+    static SvgWidget* signInNoAvailableBg();
+    static SvgWidget* forgetPasswordBg();
+    static SvgWidget* settingUserIcon();
+    static SvgWidget* settingAboutIcon();
+    static SvgWidget* settingFeedbackIcon();
+    static SvgWidget* settingLanguagesIcon();
+    static SvgWidget* smartIcon(qreal width, qreal height, const QColor& tint = {});
+    static SvgWidget* homeIconLogo(qreal height);
+    static SvgWidget* homeConnectedBtn();
+    static SvgWidget* homeUnConnectBtnBg();
+    static SvgWidget* homeConnectBtnCenter();
+    static SvgWidget* homeConnectPower();
+    static SvgWidget* homeConnectPowerUnConnect(qreal width);
+    static SvgWidget* homeRotate();
+    static SvgWidget* homeRotateUnConnect();
+
+    const QString& asset() const { return asset_; }
+    QSizeF displaySize() const { return displaySize_; }
+    const QColor& tint() const { return tint_; }
+    bool isMirrored() const { return mirrored_; }
+    bool isValidPicture() const;
+
+    // Keeps the aspect ratio; the pulsing picture animates this.
+    void setDisplayWidth(qreal width);
+    void setTint(const QColor& tint);
+    void setMirrored(bool mirrored);
+    // Draws the picture clipped to the ellipse of its box.
+    void setClipOval(bool clip);
+
+    // The picture as drawn, at `devicePixelRatio`.
+    QImage toImage(qreal devicePixelRatio = 1.0) const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QSizeF naturalSize() const;
+    void resizeTo(qreal width, qreal height);
+    void followArabicLayout();
+
+    QString asset_;
+    std::unique_ptr<QSvgRenderer> svg_;
+    QImage bitmap_;
+    QSizeF displaySize_;
+    QColor tint_;
+    bool mirrored_ = false;
+    bool clipOval_ = false;
+};

@@ -1,0 +1,96 @@
+#include "ui/pages/main/main_page.h"
+
+#include "base/logger_manager.h"
+#include "i18n/messages.h"
+#include "ui/components/app_colors.h"
+#include "ui/components/texts.h"
+#include "ui/pages/main/home/home_widget.h"
+#include "ui/pages/main/main_logic.h"
+#include "ui/pages/main/main_tab_button.h"
+#include "ui/pages/main/settings/settings_widget.h"
+
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace {
+QString lifecycleName(Qt::ApplicationState state) {
+    switch (state) {
+        case Qt::ApplicationActive:
+            return QStringLiteral("resumed");
+        case Qt::ApplicationInactive:
+            return QStringLiteral("inactive");
+        case Qt::ApplicationHidden:
+            return QStringLiteral("hidden");
+        case Qt::ApplicationSuspended:
+            return QStringLiteral("paused");
+    }
+    return QStringLiteral("inactive");
+}
+}  // namespace
+
+MainPage::MainPage(MainLogic& logic, QWidget* parent) : QWidget(parent), logic_(logic) {
+    setAutoFillBackground(true);
+    QPalette background = palette();
+    background.setColor(QPalette::Window, AppColors::pageBackground);
+    setPalette(background);
+
+    home_ = new HomeWidget;
+    settings_ = new SettingsWidget;
+    // Switched only through the tab bar.
+    tabs_ = new QStackedWidget(this);
+    tabs_->addWidget(home_);
+    tabs_->addWidget(settings_);
+
+    auto* bar = new QWidget(this);
+    bar->setAutoFillBackground(true);
+    QPalette white = bar->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    bar->setPalette(white);
+    auto* barLayout = new QHBoxLayout(bar);
+    barLayout->setContentsMargins(0, 0, 0, 0);
+    barLayout->setSpacing(0);
+    homeTab_ = new MainTabButton(QStringLiteral(":/svg/tab_icon_home.svg"), bar);
+    settingsTab_ = new MainTabButton(QStringLiteral(":/svg/tab_icon_settings.svg"), bar);
+    barLayout->addWidget(homeTab_, 1);
+    barLayout->addWidget(settingsTab_, 1);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(tabs_, 1);
+    column->addWidget(bar);
+
+    connect(homeTab_, &QAbstractButton::clicked, this,
+            [this] { logic_.switchTab(MainState::kHomeTab); });
+    connect(settingsTab_, &QAbstractButton::clicked, this,
+            [this] { logic_.switchTab(MainState::kSettingsTab); });
+    showTab(logic_.state.tabIndex());
+    logic_.state.tabIndex.listen(this, [this](int index) { showTab(index); });
+
+    bindTexts(this, [this] {
+        homeTab_->setLabel(translate(QStringLiteral("home")));
+        settingsTab_->setLabel(translate(QStringLiteral("settings")));
+    });
+
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
+            [](Qt::ApplicationState state) {
+                loggerManager().writeOperationLog(QStringLiteral("didChangeAppLifecycleState----") +
+                                                  lifecycleName(state));
+            });
+}
+
+void MainPage::showTab(int index) {
+    tabs_->setCurrentIndex(index);
+    homeTab_->setSelected(index == MainState::kHomeTab);
+    settingsTab_->setSelected(index == MainState::kSettingsTab);
+}
+
+QWidget* MainPage::currentTab() const {
+    return tabs_->currentWidget();
+}
+
+MainTabButton* MainPage::tabButton(int index) const {
+    return index == MainState::kHomeTab ? homeTab_ : settingsTab_;
+}

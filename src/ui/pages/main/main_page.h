@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QWidget>
+
+class HomeWidget;
+class MainLogic;
+class MainTabButton;
+class QStackedWidget;
+class SettingsWidget;
+
+// The main page: the home and settings tabs, switched by the tab bar at the bottom.
+class MainPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit MainPage(MainLogic& logic, QWidget* parent = nullptr);
+
+    HomeWidget* homeWidget() const { return home_; }
+    SettingsWidget* settingsWidget() const { return settings_; }
+    QWidget* currentTab() const;
+    MainTabButton* tabButton(int index) const;
+
+private:
+    void showTab(int index);
+
+    MainLogic& logic_;
+    HomeWidget* home_;
+    SettingsWidget* settings_;
+    QStackedWidget* tabs_;
+    MainTabButton* homeTab_;
+    MainTabButton* settingsTab_;
+};

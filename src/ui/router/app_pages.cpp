@@ -1,0 +1,10 @@
+#include "ui/router/app_pages.h"
+
+#include "ui/pages/main/main_binding.h"
+#include "ui/pages/main/main_page.h"
+
+QList<GetPage> AppPages::routes() {
+    return {
+        GetPage::of<MainBinding, MainPage>(QString::fromLatin1(main)),
+    };
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "ui/router/get_page.h"
+#include "ui/router/navigator.h"
+
+#include <QList>
+
+// The named routes of the client's screens.
+class AppPages {
+public:
+    static constexpr auto main = Navigator::kMainRoute;
+
+    // Every route, in the order of the table.
+    static QList<GetPage> routes();
+};

@@ -1,0 +1,101 @@
+#include "app/nuvro_app.h"
+#include "global/global_state.h"
+#include "i18n/language.h"
+#include "i18n/messages.h"
+#include "support/temp_install.h"
+#include "ui/components/dialog_overlay.h"
+#include "ui/components/info_dialog.h"
+#include "ui/components/overlay_host.h"
+#include "ui/pages/main/home/home_widget.h"
+#include "ui/pages/main/main_logic.h"
+#include "ui/pages/main/main_page.h"
+#include "ui/pages/main/main_tab_button.h"
+#include "ui/pages/main/settings/settings_widget.h"
+#include "ui/router/navigator.h"
+
+#include <QAccessible>
+#include <QSignalSpy>
+#include <QTest>
+
+class TestNuvroApp : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TempInstall> install;
+    std::unique_ptr<NuvroApp> app;
+
+    MainPage* mainPage() { return qobject_cast<MainPage*>(app->navigator()->currentPage()); }
+
+private slots:
+    void initTestCase() { GlobalState::instance().init(true); }
+
+    void init() {
+        install = std::make_unique<TempInstall>();
+        Language::currentLocale().set(QLocale(QLocale::English, QLocale::UnitedStates));
+        app = std::make_unique<NuvroApp>("en_US");
+        app->resize(375, 667);
+        app->show();
+        QVERIFY(QTest::qWaitForWindowExposed(app.get()));
+    }
+
+    void cleanup() {
+        app.reset();
+        install.reset();
+    }
+
+    void opensOnTheMainPage() {
+        QCOMPARE(app->navigator()->routeStack(), QStringList({"/main"}));
+        QVERIFY(mainPage());
+        QVERIFY(qobject_cast<MainLogic*>(app->navigator()->currentLogic()));
+    }
+
+    void tabBarSwitchesTheTabs() {
+        MainPage* page = mainPage();
+        QCOMPARE(page->currentTab(), page->homeWidget());
+        QVERIFY(page->tabButton(0)->isSelected());
+        QTest::mouseClick(page->tabButton(1), Qt::LeftButton);
+        QCOMPARE(page->currentTab(), page->settingsWidget());
+        QVERIFY(page->tabButton(1)->isSelected());
+        QVERIFY(!page->tabButton(0)->isSelected());
+        QTest::mouseClick(page->tabButton(0), Qt::LeftButton);
+        QCOMPARE(page->currentTab(), page->homeWidget());
+    }
+
+    void tabLabelsFollowTheLanguage() {
+        MainPage* page = mainPage();
+        auto name = [](QWidget* w) {
+            return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name);
+        };
+        QCOMPARE(name(page->tabButton(0)), QString("Home"));
+        QCOMPARE(name(page->tabButton(1)), QString("Settings"));
+        Language::currentLocale().set(QLocale(QLocale::Japanese, QLocale::Japan));
+        QCOMPARE(page->tabButton(0)->text(), translate("home"));
+        QCOMPARE(page->tabButton(1)->text(), translate("settings"));
+        QVERIFY(page->tabButton(0)->text() != "Home");
+    }
+
+    void removedDeviceShowsTheOfflineDialog() {
+        GlobalState& state = GlobalState::instance();
+        state.signState.set(SignState::signIn());
+        state.signState.set(SignState::offLine());
+        auto* dialog = qobject_cast<InfoDialog*>(app->overlays()->dialogs()->topDialog());
+        QVERIFY(dialog);
+        QCOMPARE(dialog->title(), QString("Warn"));
+        QCOMPARE(dialog->content(), QString("The device has been removed from the account."));
+        QCOMPARE(state.signOutSteps().currentRoute(), QString("/main"));
+
+        // The system's back action closes it.
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        QCOMPARE(app->overlays()->dialogs()->dialogCount(), 0);
+        state.signState.set(SignState::signIn());
+    }
+
+    void backNeverLeavesTheMainPage() {
+        app->systemBack();
+        QTest::keyClick(app.get(), Qt::Key_Escape);
+        QCOMPARE(app->navigator()->routeStack(), QStringList({"/main"}));
+    }
+};
+
+QTEST_MAIN(TestNuvroApp)
+#include "tst_nuvro_app.moc"

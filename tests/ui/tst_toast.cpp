@@ -1,0 +1,66 @@
+#include "support/overlay_window.h"
+#include "ui/components/overlay_host.h"
+#include "ui/components/toast_overlay.h"
+#include "ui/components/toast_utils.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
+#include <QPropertyAnimation>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+class TestToast : public QObject {
+    Q_OBJECT
+
+private slots:
+    void aNewToastReplacesTheOneShowing() {
+        OverlayWindow window;
+        ToastUtils::show("first");
+        QPointer<QLabel> first = window.toasts().toast();
+        QVERIFY(first);
+        ToastUtils::show("second");
+        QVERIFY(first.isNull());
+        QCOMPARE(window.toasts().findChildren<QLabel*>().size(), 1);
+        QCOMPARE(window.toasts().toast()->text(), QString("second"));
+    }
+
+    void fadesInStaysAndGoes() {
+        OverlayWindow window;
+        ToastUtils::show("saved");
+        QPointer<QLabel> toast = window.toasts().toast();
+        auto* opacity = qobject_cast<QGraphicsOpacityEffect*>(toast->graphicsEffect());
+        QCOMPARE(opacity->opacity(), 0.0);
+
+        auto* fadeIn = toast->findChild<QPropertyAnimation*>();
+        QCOMPARE(fadeIn->duration(), ToastOverlay::kFadeInMs);
+        fadeIn->setCurrentTime(fadeIn->duration());
+        QCOMPARE(opacity->opacity(), 1.0);
+        auto* stay = toast->findChild<QTimer*>();
+        QVERIFY(stay->isActive());
+        QCOMPARE(stay->interval(), ToastOverlay::kStayMs);
+
+        stay->start(0);
+        QTRY_VERIFY(toast.isNull());
+    }
+
+    void emptyMessageShowsNothing() {
+        OverlayWindow window;
+        ToastUtils::show("");
+        QVERIFY(!window.toasts().toast());
+    }
+
+    void staysInsideTheWindowAndLetsClicksThrough() {
+        auto* beneath = new QPushButton("beneath");
+        OverlayWindow window(beneath);
+        ToastUtils::show(QString("A long message that has to wrap ").repeated(6));
+        QLabel* toast = window.toasts().toast();
+        QCOMPARE(toast->geometry().left(), 18);
+        QCOMPARE(toast->geometry().right(), 375 - 18 - 1);
+        QVERIFY(toast->height() > toast->fontMetrics().height() * 2);
+        QCOMPARE(window.host().childAt(toast->geometry().center()), beneath);
+    }
+};
+
+QTEST_MAIN(TestToast)
+#include "tst_toast.moc"
