@@ -2,10 +2,13 @@
 
 #include "app/global.h"
 #include "global/global_state.h"
+#include "global/view_hooks.h"
 #include "i18n/messages.h"
 #include "ui/components/app_colors.h"
 #include "ui/components/dialog_utils.h"
+#include "ui/components/not_available_use_view.h"
 #include "ui/components/overlay_host.h"
+#include "ui/components/toast_utils.h"
 #include "ui/pages/main/main_binding.h"
 #include "ui/router/app_pages.h"
 #include "ui/router/navigator.h"
@@ -16,6 +19,13 @@
 #include <QVBoxLayout>
 
 namespace {
+// What the layers below the screens ask of them.
+void installViewHooks() {
+    ViewHooks& hooks = ViewHooks::instance();
+    hooks.showToast = [](const QString& message) { ToastUtils::show(message); };
+    hooks.showNotAvailableUseView = [] { NotAvailableUseView::open(); };
+}
+
 // The steps of a sign-out that belong to the screens.
 void installSignOutSteps() {
     SignOutSteps& steps = GlobalState::instance().signOutSteps();
@@ -46,6 +56,7 @@ NuvroApp::NuvroApp(const QString& locale, QWidget* parent) : QWidget(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(overlays_);
+    installViewHooks();
     installSignOutSteps();
 
     for (const QKeySequence& key :

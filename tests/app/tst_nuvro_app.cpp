@@ -1,11 +1,14 @@
 #include "app/nuvro_app.h"
 #include "global/global_state.h"
+#include "global/view_hooks.h"
 #include "i18n/language.h"
 #include "i18n/messages.h"
 #include "support/temp_install.h"
 #include "ui/components/dialog_overlay.h"
 #include "ui/components/info_dialog.h"
+#include "ui/components/not_available_use_view.h"
 #include "ui/components/overlay_host.h"
+#include "ui/components/toast_overlay.h"
 #include "ui/pages/main/home/home_widget.h"
 #include "ui/pages/main/main_logic.h"
 #include "ui/pages/main/main_page.h"
@@ -88,6 +91,13 @@ private slots:
         QTest::keyClick(dialog, Qt::Key_Escape);
         QCOMPARE(app->overlays()->dialogs()->dialogCount(), 0);
         state.signState.set(SignState::signIn());
+    }
+
+    void lowerLayersReachTheToastAndTheRegionDialog() {
+        ViewHooks::instance().toast("Get data is empty");
+        QCOMPARE(app->overlays()->toasts()->toast()->text(), QString("Get data is empty"));
+        ViewHooks::instance().notAvailableUseView();
+        QVERIFY(qobject_cast<NotAvailableUseView*>(app->overlays()->dialogs()->topDialog()));
     }
 
     void backNeverLeavesTheMainPage() {
