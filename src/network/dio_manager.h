@@ -1,0 +1,26 @@
+#pragma once
+
+#include "network/http_client.h"
+
+#include <chrono>
+
+// The two HTTP clients of the process, created on first use: `dio` for every API request and
+// `downloadDio` for large downloads.
+class DioManager {
+public:
+    static DioManager& instance();
+
+    static constexpr std::chrono::milliseconds defaultTimeout{10000};
+    static constexpr std::chrono::milliseconds downloadTimeout{120000};
+
+    HttpClient dio;
+    HttpClient downloadDio;
+
+    // Downloads with `downloadDio`; progress reports received and total bytes (total -1 while
+    // unknown).
+    QCoro::Task<std::optional<HttpFailure>> download(QString url, QString savePath,
+                                                     DownloadProgress progress);
+
+private:
+    DioManager();
+};
