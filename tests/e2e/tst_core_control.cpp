@@ -9,6 +9,7 @@
 #include "platform/linux/linux_native_utils.h"
 #include "platform/linux/linux_network_utils.h"
 #include "platform/linux/linux_process_utils.h"
+#include "support/client_process.h"
 #include "support/desktop_sandbox.h"
 #include "support/echo_server.h"
 #include "support/private_namespace.h"
@@ -297,6 +298,30 @@ private slots:
         LinuxProcessUtils::killProcessByName();
         QVERIFY(leftover.waitForEnd());
         QCOMPARE(install.corePid(), -1);
+    }
+
+    void theClientEndsALeftoverCoreAndSettlesOnTheDesktop() {
+        ClientProcess client;
+        const QString home = client.installDir() + "/home";
+        QDir().mkpath(home + "/Desktop");
+        const QString installedCore = client.configDir() + "/" + PathConstant::coreExecutableName();
+        QDir().mkpath(client.configDir());
+        QVERIFY(QFile::copy(referenceCorePath(), installedCore));
+        CoreProfile profile;
+        profile.writeConfig(proxyModeConfig(freeLoopbackPort()));
+        HandStartedCore leftover(installedCore, profile);
+        QVERIFY(profile.waitForLog("core running"));
+
+        QVERIFY(client.start());
+        // The late phase ends with the country database put in place.
+        QVERIFY(client.waitForLog("copy结束"));
+        QVERIFY(leftover.waitForEnd());
+        QVERIFY(QFile::exists(client.installDir() + "/data/app/assets/GeoIP2-Country.mmdb"));
+        QVERIFY(FileUtils::readFile(home + "/Desktop/Nuvro.desktop")
+                    .contains("\nExec=\"" + client.installDir() + "/nuvro\"\n"));
+        QVERIFY(FileUtils::readFile(home + "/.config/mimeapps.list")
+                    .contains("x-scheme-handler/nuvroofficial=nuvro-url-handler.desktop"));
+        QCOMPARE(client.terminate(), 0);
     }
 
     void ofTwoCoresTheLastListedIsTheOne() {
