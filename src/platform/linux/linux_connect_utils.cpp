@@ -90,11 +90,17 @@ bool sendSignal(int handle, pid_t pid, int number) {
 // Waits until the process has ended or `timeout` passed; true when it ended.
 bool waitForEnd(int handle, pid_t pid, std::chrono::milliseconds timeout) {
     const QString name = PathConstant::coreExecutableName();
-    if (handle >= 0) {
-        pollfd readable{handle, POLLIN, 0};
-        return poll(&readable, 1, static_cast<int>(timeout.count())) > 0;
-    }
     QDeadlineTimer deadline(timeout);
+    if (handle >= 0) {
+        // The handle turns readable when the process ends. A signal for this thread (a child
+        // of the client ending) cuts the wait short; it goes on for the time left.
+        pollfd readable{handle, POLLIN, 0};
+        int ready = 0;
+        do {
+            ready = poll(&readable, 1, static_cast<int>(deadline.remainingTime()));
+        } while (ready < 0 && errno == EINTR && !deadline.hasExpired());
+        return ready > 0;
+    }
     while (LinuxProcessUtils::isProcessNamed(pid, name)) {
         if (deadline.hasExpired()) {
             return false;
