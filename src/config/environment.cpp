@@ -51,6 +51,9 @@ const std::vector<Override>& overrides() {
         text("aesKey", &Environment::aesKey),
         text("aesIv", &Environment::aesIv),
         text("extraCaCertificate", &Environment::extraCaCertificate),
+        number("wsAckOfflineCode", &Environment::wsAckOfflineCode),
+        number("wsOfflineCode", &Environment::wsOfflineCode),
+        number("wsAckCode", &Environment::wsAckCode),
     };
     return table;
 }

@@ -30,6 +30,11 @@ struct Environment {
     QString aesIv = QStringLiteral("w8tn4kxe6rz0pm2q");
     // An extra CA certificate (PEM file) to trust besides the system's; empty for none.
     QString extraCaCertificate;
+    // The codes of the service's WebSocket protocol: the offline notice that asks for an
+    // acknowledgement, the plain offline notice, and the acknowledgement.
+    int wsAckOfflineCode = 4011;
+    int wsOfflineCode = 4012;
+    int wsAckCode = 4013;
 
     // Reads the overrides in `path` on top of the defaults. A missing file keeps the defaults; a
     // file that is not a JSON object, or any member of the wrong type, keeps the defaults as a

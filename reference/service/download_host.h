@@ -1,0 +1,36 @@
+#pragma once
+
+#include "router.h"
+
+#include <QHash>
+
+// The download host: update archives, the pictures of the help topics ("/faq/…"), the flags of
+// the locations ("/flags/<country>.png") and the pictures attached to problem reports
+// ("/uploads/…"). Archives and pictures are made when first asked for and kept for the run.
+class DownloadHost {
+public:
+    explicit DownloadHost(QString baseUrl) : baseUrl_(std::move(baseUrl)) {}
+    void addRoutes(Router& router);
+
+    struct Archive {
+        QString url;
+        qint64 size = 0;
+        QString md5;
+    };
+    // The update archive of a client version for a platform, `payloadBytes` large or so.
+    Archive archive(const QString& type, const QString& versionName, qint64 payloadBytes);
+    // Keeps an uploaded picture and gives its address.
+    QString storeUpload(const QString& folder, const QString& fileName,
+                        const QByteArray& contentType, const QByteArray& bytes);
+
+private:
+    struct File {
+        QByteArray contentType;
+        QByteArray bytes;
+    };
+    HttpReply serve(const HttpRequestData& request);
+    std::optional<File> picture(const QString& path);
+
+    QString baseUrl_;
+    QHash<QString, File> files_;
+};

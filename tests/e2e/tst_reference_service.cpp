@@ -1,0 +1,259 @@
+// The reference service as a program: its start-up line, the control API, fault rules, bad
+// input and TLS. The endpoint groups are exercised through the client's API groups elsewhere.
+#include "support/reference_service.h"
+
+#include <QEventLoop>
+#include <QHttpMultiPart>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QTest>
+
+using Json = ReferenceService::Json;
+
+namespace {
+
+struct Answer {
+    int status = 0;
+    QNetworkReply::NetworkError error = QNetworkReply::NoError;
+    QByteArray body;
+    QList<QNetworkReply::RawHeaderPair> headers;
+    Json json() const { return Json::parse(body.constBegin(), body.constEnd(), nullptr, false); }
+};
+
+// A plain HTTP exchange, for what no client API sends (malformed bodies, wrong methods).
+Answer send(const QByteArray& method, const QString& url, const QByteArray& body = {},
+            const QByteArray& contentType = "application/json", const QString& caPath = {},
+            QHttpMultiPart* multipart = nullptr) {
+    QNetworkAccessManager network;
+    QNetworkRequest request{QUrl(url)};
+    request.setTransferTimeout(20000);
+    if (!contentType.isEmpty() && !multipart) {
+        request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
+    }
+    if (!caPath.isEmpty()) {
+        QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
+        ssl.addCaCertificates(QSslCertificate::fromPath(caPath));
+        request.setSslConfiguration(ssl);
+    }
+    QNetworkReply* reply = multipart ? network.post(request, multipart)
+                                     : network.sendCustomRequest(request, method, body);
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    loop.exec();
+    Answer answer{reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
+                  reply->error(), reply->readAll(), reply->rawHeaderPairs()};
+    delete reply;
+    return answer;
+}
+
+}  // namespace
+
+class TestReferenceService : public QObject {
+    Q_OBJECT
+
+private slots:
+    void printsItsAddressesAndEndsCleanly() {
+        ReferenceService service;
+        QVERIFY(service.start());
+        const Json& addresses = service.addresses();
+        for (const char* key :
+             {"apiHost", "wsUrl", "signInPageUrl", "downloadHost", "controlUrl", "controlToken"}) {
+            QVERIFY2(addresses.value(key, Json()).is_string(), key);
+        }
+        QVERIFY(service.apiHost().startsWith("http://127.0.0.1:"));
+        QVERIFY(service.wsUrl().endsWith("/websocket/ws"));
+        QVERIFY(service.signInPageUrl().endsWith("/signin"));
+        QVERIFY(addresses["apiPort"].get<int>() > 0);
+        QVERIFY(addresses["caCertificate"].is_null());
+        QCOMPARE(service.stop(), 0);
+    }
+
+    void controlApiNeedsTheRunsToken() {
+        ReferenceService service;
+        QVERIFY(service.start());
+        const Answer answer = send("GET", service.apiHost() + "/__control/state");
+        QCOMPARE(answer.status, 403);
+        QCOMPARE(answer.json().value("code", ""), "ERR_CONTROL_TOKEN");
+    }
+
+    void badInputGetsTheEnvelope_data() {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("malformed JSON") << QByteArray("POST") << "/brimsel/api/base/V2Login"
+                                        << QByteArray("{\"username\":") << 400 << "ERR_PARAM";
+        QTest::newRow("array instead of object")
+            << QByteArray("POST") << "/brimsel/api/base/V2GetToken" << QByteArray("[1,2]") << 400
+            << "ERR_PARAM";
+        QTest::newRow("missing member")
+            << QByteArray("POST") << "/brimsel/api/base/register/email/sendCode" << QByteArray("{}")
+            << 400 << "ERR_PARAM";
+        QTest::newRow("password not encrypted")
+            << QByteArray("POST") << "/brimsel/api/base/V2Login"
+            << QByteArray("{\"username\":\"alice@nuvro.test\",\"password\":\"Passw0rd!\"}") << 400
+            << "ERR_PARAM";
+        QTest::newRow("no token") << QByteArray("GET") << "/brimsel/api/device/list" << QByteArray()
+                                  << 401 << "ERR_TOKEN_NOT_EXIST";
+        QTest::newRow("unknown token header")
+            << QByteArray("GET") << "/brimsel/api/clientUser/getInfo" << QByteArray() << 401
+            << "ERR_TOKEN_NOT_EXIST";
+        QTest::newRow("unknown path") << QByteArray("GET") << "/brimsel/api/nothing" << QByteArray()
+                                      << 404 << "ERR_NOT_FOUND";
+        QTest::newRow("wrong method") << QByteArray("PUT") << "/brimsel/api/clientUser/collection"
+                                      << QByteArray("{}") << 405 << "ERR_METHOD_NOT_ALLOWED";
+        QTest::newRow("unknown base token")
+            << QByteArray("POST") << "/brimsel/api/base/V2GetToken"
+            << QByteArray("{\"token\":\"nope\",\"flag\":\"password\",\"deviceCode\":\"d\"}") << 401
+            << "ERR_INVALID_TOKEN";
+    }
+    void badInputGetsTheEnvelope() {
+        QFETCH(QByteArray, method);
+        QFETCH(QString, path);
+        QFETCH(QByteArray, body);
+        QFETCH(int, status);
+        QFETCH(QString, code);
+        ReferenceService service;
+        QVERIFY(service.start());
+        const Answer answer = send(method, service.apiHost() + path, body);
+        QCOMPARE(answer.status, status);
+        const Json envelope = answer.json();
+        QCOMPARE(QString::fromStdString(envelope.value("code", "")), code);
+        QCOMPARE(envelope.value("success", true), false);
+        QVERIFY(!envelope.value("msg", "").empty());
+        QCOMPARE(service.stop(), 0);  // still serving and ends cleanly
+    }
+
+    void oversizedUploadIsRefusedWithTheEnvelope() {
+        ReferenceService service;
+        QVERIFY(service.start());
+        QVERIFY(service.patchState({{"settings", {{"maxUploadBytes", 1024}}}}));
+        const Answer answer = send("POST", service.apiHost() + "/brimsel/api/report/diagLog/upload",
+                                   QByteArray(4096, 'x'), "application/octet-stream");
+        QCOMPARE(answer.status, 413);
+        QCOMPARE(answer.json().value("code", ""), "ERR_PAYLOAD_TOO_LARGE");
+    }
+
+    void journalRecordsRequestsAndMultipartParts() {
+        ReferenceService service;
+        QVERIFY(service.start());
+        auto* form = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+        QHttpPart file;
+        file.setHeader(QNetworkRequest::ContentDispositionHeader,
+                       "form-data; name=\"file\"; filename=\"logs_2024.zip\"");
+        file.setBody("PK\x03\x04 archive bytes");
+        form->append(file);
+        const Answer answer = send(
+            "POST", service.apiHost() + "/brimsel/api/report/diagLog/upload?x=1", {}, {}, {}, form);
+        delete form;
+        QCOMPARE(answer.status, 401);
+        const Json entries = service.requestsTo("/brimsel/api/report/diagLog/upload");
+        QCOMPARE(entries.size(), std::size_t(1));
+        const Json& entry = entries[0];
+        QCOMPARE(entry["method"], "POST");
+        QCOMPARE(entry["query"]["x"], "1");
+        QCOMPARE(entry["status"], 401);
+        QCOMPARE(entry["code"], "ERR_TOKEN_NOT_EXIST");
+        const Json& part = entry["parts"][0];
+        QCOMPARE(part["name"], "file");
+        QCOMPARE(part["fileName"], "logs_2024.zip");
+        QCOMPARE(part["size"], 19);
+        QCOMPARE(QString::fromStdString(part["md5"].get<std::string>()),
+                 QString::fromLatin1(
+                     QCryptographicHash::hash("PK\x03\x04 archive bytes", QCryptographicHash::Md5)
+                         .toHex()));
+        service.clearJournal();
+        QCOMPARE(service.journal().size(), std::size_t(0));
+    }
+
+    void faultRulesShapeTheAnswers() {
+        ReferenceService service;
+        QVERIFY(service.start());
+        const QString url = service.apiHost() + "/getIpInfo";
+        QVERIFY(service.addRule({{"path", "/getIpInfo"},
+                                 {"status", 503},
+                                 {"code", "ERR_BUSY"},
+                                 {"msg", "Try later"},
+                                 {"times", 1}}));
+        Answer answer = send("GET", url);
+        QCOMPARE(answer.status, 503);
+        QCOMPARE(answer.json()["msg"], "Try later");
+        QCOMPARE(send("GET", url).status, 200);  // the rule was used up
+
+        QVERIFY(service.addRule({{"path", "/getIpInfo"},
+                                 {"body", "<html>bad gateway</html>"},
+                                 {"status", 502},
+                                 {"times", 1}}));
+        answer = send("GET", url);
+        QCOMPARE(answer.status, 502);
+        QCOMPARE(answer.body, QByteArray("<html>bad gateway</html>"));
+
+        QVERIFY(service.addRule({{"path", "/getIpInfo"}, {"drop", true}, {"times", 1}}));
+        answer = send("GET", url);
+        QCOMPARE(answer.status, 0);
+        QVERIFY(answer.error != QNetworkReply::NoError);
+
+        QVERIFY(
+            service.addRule({{"path", "/getIpInfo"}, {"newToken", "fresh-token"}, {"times", 1}}));
+        answer = send("GET", url);
+        QCOMPARE(answer.status, 200);
+        QVERIFY(answer.headers.contains({"New-Token", "fresh-token"}));
+
+        QVERIFY(service.addRule({{"path", "/getIpInfo"}, {"delayMs", 1500}, {"times", 1}}));
+        QElapsedTimer timer;
+        timer.start();
+        QCOMPARE(send("GET", url).status, 200);
+        QVERIFY(timer.elapsed() >= 1400);
+
+        QCOMPARE(service.addRule({{"path", "no-slash"}, {"status", 500}}), 0);
+        QVERIFY(service.lastControlError().contains("path"));
+    }
+
+    void stateCanBeChangedAndReset() {
+        ReferenceService service;
+        QVERIFY(service.start());
+        QVERIFY(service.patchState({{"ipInfo", {{"country_code", "DE"}}}}));
+        QCOMPARE(send("GET", service.apiHost() + "/getIpInfo").json()["country_code"], "DE");
+        const Json state = service.state();
+        QCOMPARE(state["accounts"]["alice@nuvro.test"].contains("password"), false);
+        QVERIFY(state["accounts"]["alice@nuvro.test"]["passwordHash"].is_string());
+        QVERIFY(service.reset());
+        QCOMPARE(send("GET", service.apiHost() + "/getIpInfo").json()["country_code"], "JP");
+    }
+
+    void downloadHostServesPicturesAndArchives() {
+        ReferenceService service;
+        QVERIFY(service.start());
+        for (const char* path :
+             {"/faq/accelerate1.png", "/faq/chooseline3.png", "/flags/jp.png", "/flags/zz.png"}) {
+            const Answer answer = send("GET", service.downloadHost() + path);
+            QCOMPARE(answer.status, 200);
+            QVERIFY2(answer.body.startsWith("\x89PNG"), path);
+        }
+        QCOMPARE(send("GET", service.downloadHost() + "/faq/unknown9.png").status, 404);
+    }
+
+    void servesTlsWithItsOwnAuthority() {
+        ReferenceService service({"--tls"});
+        QVERIFY(service.start());
+        QVERIFY(service.apiHost().startsWith("https://127.0.0.1:"));
+        QVERIFY(service.wsUrl().startsWith("wss://"));
+        QVERIFY(QFile::exists(service.caCertificate()));
+        QCOMPARE(
+            send("GET", service.apiHost() + "/getIpInfo", {}, {}, service.caCertificate()).status,
+            200);
+        // Without the authority the certificate is not trusted.
+        const Answer untrusted = send("GET", service.apiHost() + "/getIpInfo");
+        QCOMPARE(untrusted.error, QNetworkReply::SslHandshakeFailedError);
+        QVERIFY(service.state().is_object());  // the control API speaks TLS too
+        const QString ca = service.caCertificate();
+        QCOMPARE(service.stop(), 0);
+        QVERIFY(!QFile::exists(ca));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestReferenceService)
+#include "tst_reference_service.moc"
