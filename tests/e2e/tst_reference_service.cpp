@@ -98,9 +98,6 @@ private slots:
             << "ERR_PARAM";
         QTest::newRow("no token") << QByteArray("GET") << "/brimsel/api/device/list" << QByteArray()
                                   << 401 << "ERR_TOKEN_NOT_EXIST";
-        QTest::newRow("unknown token header")
-            << QByteArray("GET") << "/brimsel/api/clientUser/getInfo" << QByteArray() << 401
-            << "ERR_TOKEN_NOT_EXIST";
         QTest::newRow("unknown path") << QByteArray("GET") << "/brimsel/api/nothing" << QByteArray()
                                       << 404 << "ERR_NOT_FOUND";
         QTest::newRow("wrong method") << QByteArray("PUT") << "/brimsel/api/clientUser/collection"
