@@ -67,7 +67,9 @@ void HttpFront::setWebSocketHandler(std::function<void(std::unique_ptr<QWebSocke
 bool HttpFront::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) {
     const HttpRequestData data = copyRequest(request, name_);
     const bool keepAlive = data.header("connection").toLower() != "close";
-    const qint64 seq = shared_.journal->record(data);
+    // The control API steers the service; its own calls are neither journaled nor faulted.
+    const bool control = data.path.startsWith(QLatin1String("/__control/"));
+    const qint64 seq = control ? 0 : shared_.journal->record(data);
     QPointer<QTcpSocket> guarded(socket);
     const qint64 maxBody = shared_.maxBodyBytes();
     if (data.body.size() > maxBody) {
@@ -78,7 +80,8 @@ bool HttpFront::handleRequest(const QHttpServerRequest& request, QTcpSocket* soc
               false);
         return true;
     }
-    std::optional<FaultRule> rule = shared_.rules->take(data.method, data.path);
+    std::optional<FaultRule> rule =
+        control ? std::nullopt : shared_.rules->take(data.method, data.path);
     if (rule && rule->delayMs > 0) {
         QTimer::singleShot(rule->delayMs, this,
                            [=, this] { process(data, seq, rule, guarded, keepAlive); });

@@ -107,6 +107,9 @@ int main(int argc, char* argv[]) {
 
     ServiceOptions options{*api, *download, parser.value(fixture), parser.isSet(tls),
                            parser.value(caOut)};
+    // Installed before the addresses are printed, so that a signal right after start-up still
+    // ends the run cleanly.
+    QuitOnSignals quit;
     ServiceHost service;
     QString error;
     if (!service.start(options, &error)) {
@@ -120,7 +123,5 @@ int main(int argc, char* argv[]) {
     }
     std::printf("%s\n", service.addresses().dump().c_str());
     std::fflush(stdout);
-
-    QuitOnSignals quit;
     return app.exec();
 }

@@ -157,7 +157,7 @@ private slots:
         const Json& part = entry["parts"][0];
         QCOMPARE(part["name"], "file");
         QCOMPARE(part["fileName"], "logs_2024.zip");
-        QCOMPARE(part["size"], 19);
+        QCOMPARE(part["size"], 18);
         QCOMPARE(QString::fromStdString(part["md5"].get<std::string>()),
                  QString::fromLatin1(
                      QCryptographicHash::hash("PK\x03\x04 archive bytes", QCryptographicHash::Md5)
@@ -188,10 +188,12 @@ private slots:
         QCOMPARE(answer.status, 502);
         QCOMPARE(answer.body, QByteArray("<html>bad gateway</html>"));
 
-        QVERIFY(service.addRule({{"path", "/getIpInfo"}, {"drop", true}, {"times", 1}}));
+        // Qt resends a request once when a reused connection closes, so the rule stays.
+        QVERIFY(service.addRule({{"path", "/getIpInfo"}, {"drop", true}}));
         answer = send("GET", url);
         QCOMPARE(answer.status, 0);
-        QVERIFY(answer.error != QNetworkReply::NoError);
+        QCOMPARE(answer.error, QNetworkReply::RemoteHostClosedError);
+        service.clearRules();
 
         QVERIFY(
             service.addRule({{"path", "/getIpInfo"}, {"newToken", "fresh-token"}, {"times", 1}}));

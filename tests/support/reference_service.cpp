@@ -125,7 +125,10 @@ void ReferenceService::clearJournal() {
 
 int ReferenceService::addRule(const Json& rule) {
     const auto data = control("POST", QStringLiteral("/rules"), rule);
-    return data ? data->value("ids", Json::array()).value(0, 0) : 0;
+    if (!data || !data->contains("ids") || (*data)["ids"].empty()) {
+        return 0;
+    }
+    return (*data)["ids"][0].get<int>();
 }
 
 void ReferenceService::clearRules() {
