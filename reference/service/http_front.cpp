@@ -66,6 +66,11 @@ void HttpFront::setWebSocketHandler(std::function<void(std::unique_ptr<QWebSocke
 
 bool HttpFront::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) {
     const HttpRequestData data = copyRequest(request, name_);
+    if (data.header("upgrade").toLower() == "websocket") {
+        // The server hands the connection to the WebSocket side after this; it must see no
+        // answer here.
+        return true;
+    }
     const bool keepAlive = data.header("connection").toLower() != "close";
     // The control API steers the service; its own calls are neither journaled nor faulted.
     const bool control = data.path.startsWith(QLatin1String("/__control/"));

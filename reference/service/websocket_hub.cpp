@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QNetworkRequest>
+#include <QTimer>
 #include <QUrlQuery>
 
 namespace {
@@ -66,7 +67,10 @@ void WebsocketHub::accept(std::unique_ptr<QWebSocket> socket, const QString& hos
     if (!reason.isEmpty()) {
         QWebSocket* refused = socket.release();
         connect(refused, &QWebSocket::disconnected, refused, &QObject::deleteLater);
-        refused->close(QWebSocketProtocol::CloseCodePolicyViolated, reason);
+        // Closed once the opening has settled, so that the close frame reaches the peer.
+        QTimer::singleShot(0, refused, [refused, reason] {
+            refused->close(QWebSocketProtocol::CloseCodePolicyViolated, reason);
+        });
         return;
     }
     QWebSocket* raw = socket.get();

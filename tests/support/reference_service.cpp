@@ -7,12 +7,22 @@
 #include <QSslCertificate>
 #include <QTimer>
 
+#ifdef Q_OS_LINUX
+#include <sys/prctl.h>
+
+#include <csignal>
+#endif
+
 ReferenceService::ReferenceService(QStringList arguments) : arguments_(std::move(arguments)) {
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("ASAN_OPTIONS", "detect_leaks=0");
     environment.insert("QT_QPA_PLATFORM", "offscreen");
     process_.setProcessEnvironment(environment);
+#ifdef Q_OS_LINUX
+    // A test that crashes must not leave its service running.
+    process_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+#endif
 }
 
 ReferenceService::~ReferenceService() {
