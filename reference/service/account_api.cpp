@@ -1,5 +1,8 @@
 #include "account_api.h"
 
+#include "model/account_records.h"
+#include "model/user_records.h"
+#include "record_shape.h"
 #include "request_fields.h"
 
 #include <QDateTime>
@@ -134,7 +137,8 @@ HttpReply AccountApi::signIn(const HttpRequestData& request) {
         return Envelope::error(400, "ERR_LOGIN_FAILED",
                                QStringLiteral("The e-mail address or the password is wrong"));
     }
-    return Envelope::ok(Json{{"baseToken", toStd(accounts_.issueBaseToken(email, "password"))}});
+    return Envelope::ok(shaped<SignInV2ResponseEntityData>(
+        Json{{"baseToken", toStd(accounts_.issueBaseToken(email, "password"))}}));
 }
 
 HttpReply AccountApi::getToken(const HttpRequestData& request) {
@@ -149,8 +153,8 @@ HttpReply AccountApi::getToken(const HttpRequestData& request) {
                             textMember(body, "deviceType").value_or(QStringLiteral("unknown"))};
     qint64 expiresAt = 0;
     const QString session = accounts_.openSession(email, device, &expiresAt);
-    return Envelope::ok(Json{
-        {"deviceCode", toStd(deviceCode)}, {"expiresAt", expiresAt}, {"token", toStd(session)}});
+    return Envelope::ok(shaped<GetTokenResponseData>(Json{
+        {"deviceCode", toStd(deviceCode)}, {"expiresAt", expiresAt}, {"token", toStd(session)}}));
 }
 
 HttpReply AccountApi::logout(const HttpRequestData& request) {
@@ -172,7 +176,7 @@ HttpReply AccountApi::logout(const HttpRequestData& request) {
 
 HttpReply AccountApi::getInfo(const HttpRequestData& request) {
     TAKE_OR_ANSWER(session, accounts_.authorize(request));
-    return Envelope::ok(accounts_.userRecord(session), true);
+    return Envelope::ok(shaped<UserInfoResponseData>(accounts_.userRecord(session)), true);
 }
 
 HttpReply AccountApi::modifyPassword(const HttpRequestData& request) {
@@ -279,5 +283,5 @@ HttpReply AccountApi::removeDevices(const HttpRequestData& request) {
 
 HttpReply AccountApi::deviceList(const HttpRequestData& request) {
     TAKE_OR_ANSWER(session, accounts_.authorize(request));
-    return Envelope::ok(accounts_.deviceList(session.email));
+    return Envelope::ok(shapedList<DeviceListResponseData>(accounts_.deviceList(session.email)));
 }

@@ -2,6 +2,10 @@
 
 #include "base/encrypt_utils.h"
 #include "config/app_config.h"
+#include "model/location_records.h"
+#include "model/server_config_records.h"
+#include "model/support_records.h"
+#include "record_shape.h"
 #include "request_fields.h"
 
 #include <set>
@@ -43,7 +47,7 @@ QString ConnectionApi::locationKey(const QString& uuid) {
 
 HttpReply ConnectionApi::ipInfo(const HttpRequestData&) {
     // The record itself, without the envelope.
-    return HttpReply::json(200, store_.doc()["ipInfo"]);
+    return HttpReply::json(200, shaped<IpInfoResponseEntity>(store_.doc()["ipInfo"]));
 }
 
 HttpReply ConnectionApi::regionCheck(const HttpRequestData& request) {
@@ -79,13 +83,14 @@ HttpReply ConnectionApi::locations(const HttpRequestData& request) {
                                     location.value("country", "") + "_" +
                                     location.value("city", "");
             location["isFavorite"] = favourite.count(key) > 0;
-            out.push_back(std::move(location));
+            out.push_back(shaped<DropOffPointsResponseArray>(location));
         }
     }
     const QByteArray cipher = EncryptUtils::aesEncryptBytes(
         QByteArray::fromStdString(plain.dump()), locationKey(session.uuid).toUtf8(),
         AppConfig::instance().environment.aesIv.toUtf8());
-    return Envelope::ok(Json{{"ciphertext", cipher.toBase64().toStdString()}});
+    return Envelope::ok(
+        shaped<EncryptionResponseData>(Json{{"ciphertext", cipher.toBase64().toStdString()}}));
 }
 
 HttpReply ConnectionApi::favorites(const HttpRequestData& request) {
@@ -98,7 +103,7 @@ HttpReply ConnectionApi::favorites(const HttpRequestData& request) {
                         {"area", f.value("area", "")},
                         {"city", f.value("city", "")}});
     }
-    return Envelope::ok(list, true);
+    return Envelope::ok(shapedList<FavoriteLocationsResponseData>(list), true);
 }
 
 HttpReply ConnectionApi::addFavorite(const HttpRequestData& request) {
@@ -160,7 +165,7 @@ HttpReply ConnectionApi::config(const HttpRequestData& request) {
         return Envelope::error(404, "ERR_CONFIG_NOT_EXIST",
                                QStringLiteral("No configuration for %1").arg(countryOf(request)));
     }
-    return Envelope::ok(*found, true);
+    return Envelope::ok(shaped<PickUpPointConfigResponseData>(*found), true);
 }
 
 HttpReply ConnectionApi::rules(const HttpRequestData& request) {
@@ -173,11 +178,12 @@ HttpReply ConnectionApi::rules(const HttpRequestData& request) {
     const Json& account = *accounts_.account(session.email);
     const std::string company = std::to_string(account.value("companyID", qint64(-1)));
     const Json& companyEntry = store_.doc()["companies"].value(company, Json::object());
-    return Envelope::ok(Json{{"companyRule", companyEntry.value("companyRule", Json::array())},
-                             {"defaultRule", found->value("defaultRule", Json::array())},
-                             {"groupID", account.value("groupID", Json())},
-                             {"version", found->value("version", Json())},
-                             {"killSwitch", found->value("killSwitch", false)}});
+    return Envelope::ok(shaped<GroupRuleResponseData>(
+        Json{{"companyRule", companyEntry.value("companyRule", Json::array())},
+             {"defaultRule", found->value("defaultRule", Json::array())},
+             {"groupID", account.value("groupID", Json())},
+             {"version", found->value("version", Json())},
+             {"killSwitch", found->value("killSwitch", false)}}));
 }
 
 HttpReply ConnectionApi::version(const HttpRequestData& request) {
@@ -206,5 +212,5 @@ HttpReply ConnectionApi::version(const HttpRequestData& request) {
             {"versionName", toStd(versionName)},
         });
     }
-    return Envelope::ok(list);
+    return Envelope::ok(shapedList<CheckVersionResponseData>(list));
 }

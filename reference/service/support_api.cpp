@@ -1,5 +1,7 @@
 #include "support_api.h"
 
+#include "model/work_ticket_records.h"
+#include "record_shape.h"
 #include "request_fields.h"
 
 #include <QCryptographicHash>
@@ -63,7 +65,8 @@ HttpReply SupportApi::unread(const HttpRequestData& request) {
             ++count;
         }
     }
-    return Envelope::ok(Json{{"flag", count > 0}, {"unReadCount", count}});
+    return Envelope::ok(
+        shaped<WorkTicketUnreadResponseData>(Json{{"flag", count > 0}, {"unReadCount", count}}));
 }
 
 HttpReply SupportApi::list(const HttpRequestData& request) {
@@ -77,7 +80,7 @@ HttpReply SupportApi::list(const HttpRequestData& request) {
     std::stable_sort(mine.begin(), mine.end(), [](const Json& a, const Json& b) {
         return a["createTimestamp"].get<qint64>() > b["createTimestamp"].get<qint64>();
     });
-    return Envelope::ok(Json(mine));
+    return Envelope::ok(shapedList<WorkTicketListResponseData>(Json(mine)));
 }
 
 std::variant<Json*, HttpReply> SupportApi::ownTicket(const SessionRef& session,
@@ -107,7 +110,7 @@ HttpReply SupportApi::details(const HttpRequestData& request) {
                            {"createTimestamp", r.value("createTimestamp", qint64(0))},
                            {"type", r.value("type", "1")}});
     }
-    return Envelope::ok(replies, true);
+    return Envelope::ok(shapedList<WorkTicketDetailsResponseData>(replies), true);
 }
 
 std::variant<Json, HttpReply> SupportApi::storePictures(const QList<FormPart>& parts,
