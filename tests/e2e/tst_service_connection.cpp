@@ -1,0 +1,160 @@
+// The reference service's connection endpoints driven through the client's own API groups: the
+// public-IP record, the region check, the encrypted locations, favourites, configuration and
+// rules per country, the newest version with its archive, and the "New-Token" header.
+#include "account/user_utils.h"
+#include "base/encrypt_utils.h"
+#include "base/local_storage.h"
+#include "config/app_config.h"
+#include "global/view_hooks.h"
+#include "model/support_records.h"
+#include "network/api/base_api.h"
+#include "network/api/base_client_user_api.h"
+#include "network/api/client_api.h"
+#include "network/api/device_api.h"
+#include "network/api/drop_off_point_api.h"
+#include "network/api/group_rule_api.h"
+#include "network/api/ip_info_api.h"
+#include "network/api/pick_up_point_api.h"
+#include "network/dio_manager.h"
+#include "support/reference_service.h"
+#include "support/temp_install.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QTest>
+
+class TestServiceConnection : public QObject {
+    Q_OBJECT
+
+private:
+    TempInstall install_;
+    ReferenceService service_;
+    QStringList toasts_;
+
+    // Signs in as the client does and makes the user record the current session.
+    void signIn(const QString& email, const QString& password) {
+        SignInRequestEntity login;
+        login.username = email;
+        login.password = EncryptUtils::aesEncrypt(password);
+        const NetResponse base = QCoro::waitFor(BaseApi::instance().signInV2(login));
+        GetTokenRequestEntity exchange;
+        exchange.deviceCode = QStringLiteral("dev-c");
+        exchange.flag = QStringLiteral("password");
+        exchange.token = QString::fromStdString((*base.data)["data"].value("baseToken", ""));
+        const NetResponse session = QCoro::waitFor(BaseApi::instance().getTokenV2(exchange));
+        const QString token = QString::fromStdString((*session.data)["data"].value("token", ""));
+        const NetResponse info = QCoro::waitFor(BaseClientUserApi::instance().getUserInfo(token));
+        UserUtils::userModule().set(UserInfoResponseData::fromJson((*info.data)["data"]));
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(service_.start());
+        AppConfig::instance().environment.apiHost = service_.apiHost();
+        LocalStorage::initWithFile(install_.path() + "/config_sp.json");
+        ViewHooks::instance().showToast = [this](const QString& text) { toasts_ << text; };
+    }
+    void init() {
+        QVERIFY(service_.reset());
+        toasts_.clear();
+        signIn("alice@nuvro.test", "Passw0rd!");
+    }
+
+    void ipRecordAndRegionCheck() {
+        auto record = QCoro::waitFor(IpInfoAPi::instance().getIpInfoAsync());
+        QVERIFY(record);
+        QCOMPARE(record->countryCode, QStringLiteral("JP"));
+        QVERIFY(QCoro::waitFor(BaseClientUserApi::instance().checkRegionalAvailability()));
+
+        QVERIFY(service_.patchState({{"ipInfo", {{"country_code", "KP"}}}}));
+        QVERIFY(!QCoro::waitFor(BaseClientUserApi::instance().checkRegionalAvailability()));
+        QCOMPARE(toasts_.value(0), QStringLiteral("Nuvro is not available in your region"));
+    }
+
+    void locationsArriveEncryptedForTheUser() {
+        const auto locations = QCoro::waitFor(DropOffPointApi::instance().getDropOffPointList());
+        QCOMPARE(locations.size(), std::size_t(7));
+        QCOMPARE(locations.front().ZNodeCode, QStringLiteral("jp-tyo-01"));
+        QCOMPARE(locations.front().isFavorite, true);
+        QCOMPARE(locations.back().ZNodeCode, QStringLiteral("kr-sel-01"));
+        QCOMPARE(locations[1].isFavorite, false);
+        QVERIFY(locations.front().iconUrl->startsWith(service_.downloadHost() + "/flags/jp.png"));
+        // The user record's platform chose the list.
+        const Json entry = service_.requestsTo("/brimsel/api/dropOffPoint/getV2").back();
+        QCOMPARE(entry["query"]["platform"], "pc");
+    }
+
+    void favouritesAreKeptPerUser() {
+        auto& api = BaseClientUserApi::instance();
+        QVERIFY(QCoro::waitFor(api.addFavoriteLocation("us-lax-01", "United States", "Los Angeles"))
+                    .isSuccess());
+        QCOMPARE(QCoro::waitFor(api.addFavoriteLocation("xx-none-01", "", "")).code,
+                 QStringLiteral("ERR_LOCATION_NOT_EXIST"));
+        auto favourites = QCoro::waitFor(api.getFavoriteLocationList());
+        QVERIFY(favourites);
+        QCOMPARE(favourites->size(), std::size_t(2));
+        QCOMPARE(favourites->back().znodeCode, QStringLiteral("us-lax-01"));
+        QVERIFY(QCoro::waitFor(api.deleteFavorite("jp-tyo-01")).isSuccess());
+        favourites = QCoro::waitFor(api.getFavoriteLocationList());
+        QCOMPARE(favourites->size(), std::size_t(1));
+        const auto locations = QCoro::waitFor(DropOffPointApi::instance().getDropOffPointList());
+        QCOMPARE(locations.front().isFavorite, false);
+        QCOMPARE(locations[1].isFavorite, true);
+    }
+
+    void configurationAndRulesPerCountry() {
+        const auto china =
+            QCoro::waitFor(PickUpPointApi::instance().getPickUpPointConfigAsync("CN"));
+        QVERIFY(china && china->proxies);
+        QCOMPARE(china->proxies->front().name, QStringLiteral("edge-cn"));
+        const auto other =
+            QCoro::waitFor(PickUpPointApi::instance().getPickUpPointConfigAsync("ZZ"));
+        QVERIFY(other && other->proxies);
+        QCOMPARE(other->proxies->front().name, QStringLiteral("edge-primary"));
+
+        auto rules = QCoro::waitFor(GroupRuleApi::instance().getRuleListAsync("JP"));
+        QVERIFY(rules && rules->defaultRule);
+        QCOMPARE(rules->defaultRule->back(), QStringLiteral("MATCH,smart"));
+        QVERIFY(rules->companyRule && rules->companyRule->empty());
+        signIn("carol@example.com", "Works2024!");
+        rules = QCoro::waitFor(GroupRuleApi::instance().getRuleListAsync("JP"));
+        QCOMPARE(rules->companyRule->size(), std::size_t(2));
+    }
+
+    void newestVersionWithAMatchingArchive() {
+        const NetResponse answer = QCoro::waitFor(ClientApi::instance().getAppVersion("windows"));
+        QVERIFY(answer.isSuccess());
+        const auto record = CheckVersionResponseData::fromJson((*answer.data)["data"][0]);
+        QCOMPARE(record.versionName.get(), QStringLiteral("1.2.0"));
+        const QString path = install_.path() + "/new_version.zip";
+        const auto failure = QCoro::waitFor(
+            DioManager::instance().download(record.downloadURL.get(), path, [](qint64, qint64) {}));
+        QVERIFY(!failure);
+        QFile archive(path);
+        QVERIFY(archive.open(QIODevice::ReadOnly));
+        const QByteArray bytes = archive.readAll();
+        QCOMPARE(bytes.size(), record.apkSize.get());
+        QCOMPARE(
+            QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex()),
+            record.apkMd5.get());
+        QVERIFY(bytes.startsWith("PK"));
+        QCOMPARE(
+            (*QCoro::waitFor(ClientApi::instance().getAppVersion("plan9")).data)["data"].size(),
+            std::size_t(0));
+    }
+
+    void newTokenHeaderRenewsTheSession() {
+        const QString before = UserUtils::getToken();
+        QVERIFY(service_.addRule(
+            {{"path", "/brimsel/api/device/list"}, {"newToken", true}, {"times", 1}}));
+        QVERIFY(QCoro::waitFor(DeviceApi::instance().getDeviceList()).isSuccess());
+        const QString after = UserUtils::getToken();
+        QVERIFY(after != before);
+        QVERIFY(QCoro::waitFor(DeviceApi::instance().getDeviceList()).isSuccess());
+        const Json last = service_.requestsTo("/brimsel/api/device/list").back();
+        QCOMPARE(QString::fromStdString(last["headers"].value("x-token", "")), after);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestServiceConnection)
+#include "tst_service_connection.moc"
