@@ -31,7 +31,16 @@ void Router::dispatch(const HttpRequestData& request, Respond respond) const {
         }
         pathKnown = true;
         if (route.method == request.method) {
-            route.handler(request, std::move(respond));
+            // State changed through the control API may hold anything; a handler that cannot
+            // read it answers with the envelope instead of ending the service.
+            const Respond fallback = respond;
+            try {
+                route.handler(request, std::move(respond));
+            } catch (const std::exception& error) {
+                fallback(Envelope::error(500, "ERR_INTERNAL",
+                                         QStringLiteral("The service could not handle %1: %2")
+                                             .arg(request.path, QString::fromUtf8(error.what()))));
+            }
             return;
         }
     }

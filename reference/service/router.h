@@ -18,8 +18,8 @@ public:
     // Every path that begins with `prefix` (for file trees such as "/faq/").
     void addPrefix(const QByteArray& method, const QString& prefix, Handler handler);
 
-    // Answers 404 for an unknown path and 405 for a known path with another method, both in the
-    // envelope.
+    // Answers 404 for an unknown path, 405 for a known path with another method and 500 for a
+    // handler that failed, all in the envelope.
     void dispatch(const HttpRequestData& request, Respond respond) const;
 
 private:
