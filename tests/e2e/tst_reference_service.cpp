@@ -1,51 +1,20 @@
 // The reference service as a program: its start-up line, the control API, fault rules, bad
 // input and TLS. The endpoint groups are exercised through the client's API groups elsewhere.
+#include "support/raw_http.h"
 #include "support/reference_service.h"
 
-#include <QEventLoop>
 #include <QHttpMultiPart>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QSslCertificate>
-#include <QSslConfiguration>
+#include <QTemporaryDir>
 #include <QTest>
 
 using Json = ReferenceService::Json;
 
 namespace {
 
-struct Answer {
-    int status = 0;
-    QNetworkReply::NetworkError error = QNetworkReply::NoError;
-    QByteArray body;
-    QList<QNetworkReply::RawHeaderPair> headers;
-    Json json() const { return Json::parse(body.constBegin(), body.constEnd(), nullptr, false); }
-};
-
-// A plain HTTP exchange, for what no client API sends (malformed bodies, wrong methods).
-Answer send(const QByteArray& method, const QString& url, const QByteArray& body = {},
-            const QByteArray& contentType = "application/json", const QString& caPath = {},
-            QHttpMultiPart* multipart = nullptr) {
-    QNetworkAccessManager network;
-    QNetworkRequest request{QUrl(url)};
-    request.setTransferTimeout(20000);
-    if (!contentType.isEmpty() && !multipart) {
-        request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
-    }
-    if (!caPath.isEmpty()) {
-        QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
-        ssl.addCaCertificates(QSslCertificate::fromPath(caPath));
-        request.setSslConfiguration(ssl);
-    }
-    QNetworkReply* reply = multipart ? network.post(request, multipart)
-                                     : network.sendCustomRequest(request, method, body);
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    loop.exec();
-    Answer answer{reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
-                  reply->error(), reply->readAll(), reply->rawHeaderPairs()};
-    delete reply;
-    return answer;
+RawAnswer send(const QByteArray& method, const QString& url, const QByteArray& body = {},
+               const QByteArray& contentType = "application/json", const QString& caPath = {},
+               QHttpMultiPart* multipart = nullptr) {
+    return sendRaw({method, url, body, contentType, {}, caPath, multipart});
 }
 
 }  // namespace
@@ -70,10 +39,39 @@ private slots:
         QCOMPARE(service.stop(), 0);
     }
 
+    // What scripts/run relies on: the client's environment.json points at the run, the file's
+    // other settings stay.
+    void pointsTheClientsEnvironmentAtTheRun_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("plain") << QStringList();
+        QTest::newRow("tls") << QStringList{"--tls"};
+    }
+    void pointsTheClientsEnvironmentAtTheRun() {
+        QFETCH(QStringList, arguments);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("environment.json");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("{\"apiHost\": \"https://elsewhere.example\", \"wsAckCode\": 4100}");
+        file.close();
+        ReferenceService service(arguments << "--write-environment" << path);
+        QVERIFY(service.start());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        const Json written = Json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);
+        QCOMPARE(QString::fromStdString(written.value("apiHost", "")), service.apiHost());
+        QCOMPARE(QString::fromStdString(written.value("wsUrl", "")), service.wsUrl());
+        QCOMPARE(QString::fromStdString(written.value("signInPageUrl", "")),
+                 service.signInPageUrl());
+        QCOMPARE(QString::fromStdString(written.value("extraCaCertificate", "")),
+                 service.caCertificate());
+        QCOMPARE(written.value("wsAckCode", 0), 4100);
+    }
+
     void controlApiNeedsTheRunsToken() {
         ReferenceService service;
         QVERIFY(service.start());
-        const Answer answer = send("GET", service.apiHost() + "/__control/state");
+        const RawAnswer answer = send("GET", service.apiHost() + "/__control/state");
         QCOMPARE(answer.status, 403);
         QCOMPARE(answer.json().value("code", ""), "ERR_CONTROL_TOKEN");
     }
@@ -115,7 +113,7 @@ private slots:
         QFETCH(QString, code);
         ReferenceService service;
         QVERIFY(service.start());
-        const Answer answer = send(method, service.apiHost() + path, body);
+        const RawAnswer answer = send(method, service.apiHost() + path, body);
         QCOMPARE(answer.status, status);
         const Json envelope = answer.json();
         QCOMPARE(QString::fromStdString(envelope.value("code", "")), code);
@@ -128,8 +126,9 @@ private slots:
         ReferenceService service;
         QVERIFY(service.start());
         QVERIFY(service.patchState({{"settings", {{"maxUploadBytes", 1024}}}}));
-        const Answer answer = send("POST", service.apiHost() + "/brimsel/api/report/diagLog/upload",
-                                   QByteArray(4096, 'x'), "application/octet-stream");
+        const RawAnswer answer =
+            send("POST", service.apiHost() + "/brimsel/api/report/diagLog/upload",
+                 QByteArray(4096, 'x'), "application/octet-stream");
         QCOMPARE(answer.status, 413);
         QCOMPARE(answer.json().value("code", ""), "ERR_PAYLOAD_TOO_LARGE");
     }
@@ -143,7 +142,7 @@ private slots:
                        "form-data; name=\"file\"; filename=\"logs_2024.zip\"");
         file.setBody("PK\x03\x04 archive bytes");
         form->append(file);
-        const Answer answer = send(
+        const RawAnswer answer = send(
             "POST", service.apiHost() + "/brimsel/api/report/diagLog/upload?x=1", {}, {}, {}, form);
         delete form;
         QCOMPARE(answer.status, 401);
@@ -175,7 +174,7 @@ private slots:
                                  {"code", "ERR_BUSY"},
                                  {"msg", "Try later"},
                                  {"times", 1}}));
-        Answer answer = send("GET", url);
+        RawAnswer answer = send("GET", url);
         QCOMPARE(answer.status, 503);
         QCOMPARE(answer.json()["msg"], "Try later");
         QCOMPARE(send("GET", url).status, 200);  // the rule was used up
@@ -228,7 +227,7 @@ private slots:
         QVERIFY(service.start());
         for (const char* path :
              {"/faq/accelerate1.png", "/faq/chooseline3.png", "/flags/jp.png", "/flags/zz.png"}) {
-            const Answer answer = send("GET", service.downloadHost() + path);
+            const RawAnswer answer = send("GET", service.downloadHost() + path);
             QCOMPARE(answer.status, 200);
             QVERIFY2(answer.body.startsWith("\x89PNG"), path);
         }
@@ -245,7 +244,7 @@ private slots:
             send("GET", service.apiHost() + "/getIpInfo", {}, {}, service.caCertificate()).status,
             200);
         // Without the authority the certificate is not trusted.
-        const Answer untrusted = send("GET", service.apiHost() + "/getIpInfo");
+        const RawAnswer untrusted = send("GET", service.apiHost() + "/getIpInfo");
         QCOMPARE(untrusted.error, QNetworkReply::SslHandshakeFailedError);
         QVERIFY(service.state().is_object());  // the control API speaks TLS too
         const QString ca = service.caCertificate();

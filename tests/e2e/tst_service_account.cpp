@@ -5,27 +5,17 @@
 #include "base/encrypt_utils.h"
 #include "base/local_storage.h"
 #include "config/app_config.h"
+#include "global/global_state.h"
 #include "global/view_hooks.h"
 #include "network/api/base_api.h"
 #include "network/api/base_client_user_api.h"
 #include "network/api/client_user_api.h"
 #include "network/api/device_api.h"
 #include "support/reference_service.h"
+#include "support/service_sign_in.h"
 #include "support/temp_install.h"
 
 #include <QTest>
-
-namespace {
-
-QString text(const NetResponse& response, const char* key) {
-    if (!response.data || !response.data->contains("data") ||
-        !(*response.data)["data"].is_object()) {
-        return {};
-    }
-    return QString::fromStdString((*response.data)["data"].value(key, ""));
-}
-
-}  // namespace
 
 class TestServiceAccount : public QObject {
     Q_OBJECT
@@ -33,31 +23,6 @@ class TestServiceAccount : public QObject {
 private:
     TempInstall install_;
     ReferenceService service_;
-
-    // Signs in with e-mail and password as the client does and makes the session current.
-    QString signIn(const QString& email, const QString& password, const QString& deviceCode) {
-        SignInRequestEntity login;
-        login.username = email;
-        login.password = EncryptUtils::aesEncrypt(password);
-        const NetResponse base = QCoro::waitFor(BaseApi::instance().signInV2(login));
-        if (!base.isSuccess()) {
-            return {};
-        }
-        GetTokenRequestEntity exchange;
-        exchange.deviceCode = deviceCode;
-        exchange.deviceName = QStringLiteral("Test box");
-        exchange.deviceOs = QStringLiteral("linux_6.1");
-        exchange.deviceType = QStringLiteral("linux");
-        exchange.flag = QStringLiteral("password");
-        exchange.token = text(base, "baseToken");
-        exchange.fcmToken = deviceCode;
-        const NetResponse session = QCoro::waitFor(BaseApi::instance().getTokenV2(exchange));
-        const QString token = text(session, "token");
-        UserInfoResponseData user;
-        user.token = token;
-        UserUtils::userModule().set(user);
-        return token;
-    }
 
 private slots:
     void initTestCase() {
@@ -89,8 +54,8 @@ private slots:
         answer = QCoro::waitFor(BaseApi::instance().signUp(signUp));
         QCOMPARE(answer.code, QStringLiteral("ERR_EMAIL_REGISTERED"));
 
-        QVERIFY(signIn(email, QStringLiteral("wrong-one"), "dev-a").isEmpty());
-        const QString token = signIn(email, QStringLiteral("Start123!"), "dev-a");
+        QVERIFY(signInThroughApi(email, QStringLiteral("wrong-one"), "dev-a").isEmpty());
+        const QString token = signInThroughApi(email, QStringLiteral("Start123!"), "dev-a");
         QVERIFY(!token.isEmpty());
         answer = QCoro::waitFor(BaseClientUserApi::instance().getUserInfo(token));
         QVERIFY(answer.isSuccess());
@@ -109,7 +74,7 @@ private slots:
         // The session ended with the change.
         answer = QCoro::waitFor(DeviceApi::instance().getDeviceList());
         QCOMPARE(answer.code, QStringLiteral("PWD_HAS_MODIFIED"));
-        QVERIFY(!signIn(email, QStringLiteral("Second456!"), "dev-a").isEmpty());
+        QVERIFY(!signInThroughApi(email, QStringLiteral("Second456!"), "dev-a").isEmpty());
     }
 
     void passwordResetWithTheEmailedCode() {
@@ -131,13 +96,57 @@ private slots:
         // A code serves once.
         QCOMPARE(QCoro::waitFor(ClientUserApi::instance().forgetPassword(reset)).code,
                  QStringLiteral("ERR_VERIFY_CODE"));
-        QVERIFY(signIn(email, QStringLiteral("Passw0rd!"), "dev-r").isEmpty());
-        QVERIFY(!signIn(email, QStringLiteral("Renewed789!"), "dev-r").isEmpty());
+        QVERIFY(signInThroughApi(email, QStringLiteral("Passw0rd!"), "dev-r").isEmpty());
+        QVERIFY(!signInThroughApi(email, QStringLiteral("Renewed789!"), "dev-r").isEmpty());
+    }
+
+    void signOutEndsOnlyThisDevice() {
+        const QString leaving = signInThroughApi("alice@nuvro.test", "Passw0rd!", "dev-x");
+        const QString staying = signInThroughApi("alice@nuvro.test", "Passw0rd!", "dev-y");
+        QVERIFY(!leaving.isEmpty() && !staying.isEmpty());
+        LogoutRequestEntity logout;
+        logout.deviceCode = QStringLiteral("dev-x");
+        logout.userUuid = UserUtils::userModule().value()->uuid;
+        logout.email = QStringLiteral("alice@nuvro.test");
+        QVERIFY(QCoro::waitFor(BaseApi::instance().logout(logout)).isSuccess());
+        QVERIFY(
+            !service_.requestsTo("/brimsel/api/base/logout").back()["headers"].contains("x-token"));
+        QCOMPARE(QCoro::waitFor(BaseClientUserApi::instance().getUserInfo(leaving)).code,
+                 QStringLiteral("BLACK_TOKEN"));
+        QVERIFY(QCoro::waitFor(BaseClientUserApi::instance().getUserInfo(staying)).isSuccess());
+        // Signing out twice is harmless.
+        QVERIFY(QCoro::waitFor(BaseApi::instance().logout(logout)).isSuccess());
+    }
+
+    void refusedTokensSignTheClientOut_data() {
+        QTest::addColumn<QString>("token");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("none") << ""
+                              << "ERR_TOKEN_NOT_EXIST";
+        QTest::newRow("forged") << "forged-token"
+                                << "ERR_INVALID_TOKEN";
+        QTest::newRow("expired") << "expire"
+                                 << "ERR_TOKEN_EXPIRED";
+    }
+    void refusedTokensSignTheClientOut() {
+        QFETCH(QString, token);
+        QFETCH(QString, code);
+        if (token == QLatin1String("expire")) {
+            token = signInThroughApi("alice@nuvro.test", "Passw0rd!", "dev-e");
+            QVERIFY(
+                service_.patchState({{"sessions", {{token.toStdString(), {{"expiresAt", 1}}}}}}));
+        }
+        GlobalState::instance().signState.set(SignState::signIn());
+        const NetResponse answer = QCoro::waitFor(BaseClientUserApi::instance().getUserInfo(token));
+        QCOMPARE(answer.code, code);
+        QVERIFY(!answer.msg.value_or(QString()).isEmpty());
+        QCOMPARE(service_.requestsTo("/brimsel/api/clientUser/getInfo").back()["status"], 401);
+        QCOMPARE(GlobalState::instance().signState(), SignState::signOut());
     }
 
     void firstPasswordDevicesAndDeletion() {
-        const QString first = signIn("carol@example.com", "Works2024!", "dev-1");
-        const QString second = signIn("carol@example.com", "Works2024!", "dev-2");
+        const QString first = signInThroughApi("carol@example.com", "Works2024!", "dev-1");
+        const QString second = signInThroughApi("carol@example.com", "Works2024!", "dev-2");
         QVERIFY(!first.isEmpty() && !second.isEmpty());
         NetResponse answer = QCoro::waitFor(DeviceApi::instance().getDeviceList());
         QVERIFY(answer.isSuccess());

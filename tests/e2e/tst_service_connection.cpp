@@ -5,7 +5,9 @@
 #include "base/encrypt_utils.h"
 #include "base/local_storage.h"
 #include "config/app_config.h"
+#include "global/global_state.h"
 #include "global/view_hooks.h"
+#include "i18n/messages.h"
 #include "model/support_records.h"
 #include "network/api/base_api.h"
 #include "network/api/base_client_user_api.h"
@@ -17,6 +19,7 @@
 #include "network/api/pick_up_point_api.h"
 #include "network/dio_manager.h"
 #include "support/reference_service.h"
+#include "support/service_sign_in.h"
 #include "support/temp_install.h"
 
 #include <QCryptographicHash>
@@ -31,22 +34,6 @@ private:
     ReferenceService service_;
     QStringList toasts_;
 
-    // Signs in as the client does and makes the user record the current session.
-    void signIn(const QString& email, const QString& password) {
-        SignInRequestEntity login;
-        login.username = email;
-        login.password = EncryptUtils::aesEncrypt(password);
-        const NetResponse base = QCoro::waitFor(BaseApi::instance().signInV2(login));
-        GetTokenRequestEntity exchange;
-        exchange.deviceCode = QStringLiteral("dev-c");
-        exchange.flag = QStringLiteral("password");
-        exchange.token = QString::fromStdString((*base.data)["data"].value("baseToken", ""));
-        const NetResponse session = QCoro::waitFor(BaseApi::instance().getTokenV2(exchange));
-        const QString token = QString::fromStdString((*session.data)["data"].value("token", ""));
-        const NetResponse info = QCoro::waitFor(BaseClientUserApi::instance().getUserInfo(token));
-        UserUtils::userModule().set(UserInfoResponseData::fromJson((*info.data)["data"]));
-    }
-
 private slots:
     void initTestCase() {
         QVERIFY(service_.start());
@@ -57,7 +44,7 @@ private slots:
     void init() {
         QVERIFY(service_.reset());
         toasts_.clear();
-        signIn("alice@nuvro.test", "Passw0rd!");
+        QVERIFY(!signInThroughApi("alice@nuvro.test", "Passw0rd!", "dev-c").isEmpty());
     }
 
     void ipRecordAndRegionCheck() {
@@ -116,7 +103,7 @@ private slots:
         QVERIFY(rules && rules->defaultRule);
         QCOMPARE(rules->defaultRule->back(), QStringLiteral("MATCH,smart"));
         QVERIFY(rules->companyRule && rules->companyRule->empty());
-        signIn("carol@example.com", "Works2024!");
+        QVERIFY(!signInThroughApi("carol@example.com", "Works2024!", "dev-c").isEmpty());
         rules = QCoro::waitFor(GroupRuleApi::instance().getRuleListAsync("JP"));
         QCOMPARE(rules->companyRule->size(), std::size_t(2));
     }
@@ -141,6 +128,48 @@ private slots:
         QCOMPARE(
             (*QCoro::waitFor(ClientApi::instance().getAppVersion("plan9")).data)["data"].size(),
             std::size_t(0));
+    }
+
+    // What the control API's fault rules make of an answer, as the client's pipeline reports it.
+    void faultsReachTheClientAsItsOwnFailures_data() {
+        QTest::addColumn<QByteArray>("rule");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("msgStart");
+        QTest::addColumn<bool>("signedOut");
+        QTest::newRow("token code")
+            << QByteArray("{\"status\":401,\"code\":\"ERR_TOKEN_EXPIRED\",\"msg\":\"Expired\"}")
+            << "ERR_TOKEN_EXPIRED"
+            << "Expired" << true;
+        QTest::newRow("other code")
+            << QByteArray("{\"status\":409,\"code\":\"ERR_BUSY\",\"msg\":\"Busy now\"}")
+            << "ERR_BUSY"
+            << "Busy now" << false;
+        QTest::newRow("body not JSON")
+            << QByteArray("{\"status\":500,\"body\":\"<html>oops</html>\"}") << QString()
+            << QString() << false;
+        QTest::newRow("dropped") << QByteArray("{\"drop\":true}") << QString()
+                                 << translate("networkError") << false;
+        QTest::newRow("delayed") << QByteArray("{\"delayMs\":300}") << "success" << QString()
+                                 << false;
+    }
+    void faultsReachTheClientAsItsOwnFailures() {
+        QFETCH(QByteArray, rule);
+        QFETCH(QString, code);
+        QFETCH(QString, msgStart);
+        QFETCH(bool, signedOut);
+        GlobalState::instance().signState.set(SignState::signIn());
+        Json fault = Json::parse(rule.toStdString());
+        fault["path"] = "/brimsel/api/device/list";
+        QVERIFY(service_.addRule(fault));
+        const NetResponse answer = QCoro::waitFor(DeviceApi::instance().getDeviceList());
+        QCOMPARE(answer.code.value_or(QString()), code);
+        QVERIFY2(answer.msg && answer.msg->startsWith(msgStart),
+                 qPrintable(answer.msg.value_or("(none)")));
+        QVERIFY(!answer.msg->isEmpty() || answer.isSuccess());
+        QCOMPARE(GlobalState::instance().signState() == SignState::signOut(), signedOut);
+        // The service still answers the next request normally.
+        service_.clearRules();
+        QVERIFY(QCoro::waitFor(DeviceApi::instance().getDeviceList()).isSuccess());
     }
 
     void newTokenHeaderRenewsTheSession() {
