@@ -144,6 +144,36 @@ private slots:
         QCOMPARE(GlobalState::instance().signState(), SignState::signOut());
     }
 
+    void browserAccountSetsAFirstPassword() {
+        const QString email = QStringLiteral("bob@nuvro.test");
+        GetTokenRequestEntity exchange;
+        exchange.deviceCode = QStringLiteral("dev-b");
+        exchange.flag = QStringLiteral("google");
+        exchange.token = service_.webSignInBaseToken(email, "google");
+        QVERIFY2(!exchange.token->isEmpty(), qPrintable(service_.lastControlError()));
+        const NetResponse session = QCoro::waitFor(BaseApi::instance().getTokenV2(exchange));
+        QVERIFY(session.isSuccess());
+        UserInfoResponseData user;
+        user.token = QString::fromStdString((*session.data)["data"].value("token", ""));
+        UserUtils::userModule().set(user);
+        NetResponse info = QCoro::waitFor(BaseClientUserApi::instance().getUserInfo());
+        QCOMPARE(UserInfoResponseData::fromJson((*info.data)["data"]).pwdIsNull.value_or(false),
+                 true);
+
+        ModifyPasswordRequestEntity change;
+        change.oldPwd = EncryptUtils::aesEncrypt(QStringLiteral("anything"));
+        change.newPwd = EncryptUtils::aesEncrypt(QStringLiteral("First123!"));
+        QCOMPARE(QCoro::waitFor(BaseClientUserApi::instance().modifyPassword(change)).code,
+                 QStringLiteral("ERR_PASSWORD_NOT_SET"));
+        InitPasswordRequestEntity init;
+        init.password = EncryptUtils::aesEncrypt(QStringLiteral("First123!"));
+        QVERIFY(QCoro::waitFor(BaseClientUserApi::instance().initPassword(init)).isSuccess());
+        info = QCoro::waitFor(BaseClientUserApi::instance().getUserInfo());
+        QCOMPARE(UserInfoResponseData::fromJson((*info.data)["data"]).pwdIsNull.value_or(true),
+                 false);
+        QVERIFY(!signInThroughApi(email, QStringLiteral("First123!"), "dev-b2").isEmpty());
+    }
+
     void firstPasswordDevicesAndDeletion() {
         const QString first = signInThroughApi("carol@example.com", "Works2024!", "dev-1");
         const QString second = signInThroughApi("carol@example.com", "Works2024!", "dev-2");

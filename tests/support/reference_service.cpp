@@ -1,11 +1,16 @@
 #include "support/reference_service.h"
 
+#include "base/encrypt_utils.h"
+
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QNetworkReply>
 #include <QSslCertificate>
 #include <QTimer>
+#include <QUrlQuery>
+#include <QUuid>
 
 #ifdef Q_OS_LINUX
 #include <sys/prctl.h>
@@ -165,6 +170,34 @@ QString ReferenceService::lastEmailedCode(const QString& email) {
 
 std::optional<ReferenceService::Json> ReferenceService::completeSignIn(const Json& options) {
     return control("POST", QStringLiteral("/signin/complete"), options);
+}
+
+QString ReferenceService::webSignInBaseToken(const QString& email, const QString& type) {
+    const Json code = {
+        {"scheme", apiHost().toStdString() + "/"},
+        {"currentDate", QDateTime::currentMSecsSinceEpoch()},
+        {"clientId", QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString()},
+        {"language", "en_US"}};
+    QNetworkRequest page(QUrl(signInPageUrl() + "?code=" +
+                              QString::fromLatin1(QUrl::toPercentEncoding(
+                                  EncryptUtils::aesEncrypt(QString::fromStdString(code.dump()))))));
+    page.setSslConfiguration(ssl_);
+    QNetworkReply* reply = network_.get(page);
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    loop.exec();
+    reply->deleteLater();
+    if (reply->error() != QNetworkReply::NoError) {
+        lastError_ = reply->errorString();
+        return {};
+    }
+    const auto done =
+        completeSignIn({{"email", email.toStdString()}, {"type", type.toStdString()}});
+    if (!done) {
+        return {};
+    }
+    const QUrl callback(QString::fromStdString(done->value("callbackUrl", "")));
+    return QUrlQuery(callback).queryItemValue(QStringLiteral("token"), QUrl::FullyDecoded);
 }
 
 int ReferenceService::pushWebSocket(const Json& message) {

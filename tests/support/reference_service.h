@@ -55,6 +55,11 @@ public:
     QString lastEmailedCode(const QString& email);
     // Completes the newest web sign-in; absent when it failed.
     std::optional<Json> completeSignIn(const Json& options = Json::object());
+    // The base token of a web sign-in of `email` with sign-in `type`, as if the person had used
+    // the page: opens it with a fresh code whose callback is the service's own API host, and
+    // completes it through the control API. Empty on failure (and under TLS, whose callback
+    // the service does not call).
+    QString webSignInBaseToken(const QString& email, const QString& type);
     // Pushes to the WebSocket connections of a device (all when empty); gives how many it reached.
     int pushWebSocket(const Json& message);
     int closeWebSockets(const QString& deviceCode = QString());
