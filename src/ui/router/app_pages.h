@@ -9,6 +9,7 @@
 class AppPages {
 public:
     static constexpr auto main = Navigator::kMainRoute;
+    static constexpr auto languages = "/languages";
 
     // Every route, in the order of the table.
     static QList<GetPage> routes();

@@ -130,8 +130,9 @@ private slots:
         QCOMPARE(page->rows()[0]->accessibleName(), QString("لغة النظام"));
         QCOMPARE(marks(*page), QList<bool>({false, false, false, false, false, true}));
         QCOMPARE(page->layoutDirection(), Qt::RightToLeft);
-        QVERIFY(page->rows()[5]->mark()->geometry().center().x() <
-                page->rows()[5]->width() / 2);
+        // The mark stands at the end of the line, which is now the left.
+        QTRY_VERIFY(page->rows()[5]->mark()->geometry().center().x() <
+                    page->rows()[5]->width() / 2);
 
         // Tapping the chosen row again keeps it chosen.
         QTest::mouseClick(page->rows()[5], Qt::LeftButton);

@@ -18,7 +18,10 @@ LanguageRow::LanguageRow(const QString& name, QWidget* parent) : QAbstractButton
     name_ = new QLabel(this);
     Style::s14w400().applyTo(name_);
     name_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    layout->addWidget(name_, 1);
+    // The label keeps its text's width, so a name written in the other direction still starts
+    // where the row's direction starts.
+    layout->addWidget(name_);
+    layout->addStretch(1);
     mark_ = new SelectMark(false, this);
     mark_->setAttribute(Qt::WA_TransparentForMouseEvents);
     layout->addWidget(mark_);
