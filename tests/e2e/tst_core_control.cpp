@@ -193,7 +193,9 @@ private slots:
         QVERIFY(install.start());
         QVERIFY(install.waitForCoreLog("test switch: ignoring the console interrupt"));
 
-        QVERIFY(install.stop() >= 2000);
+        const qint64 took = install.stop();
+        QVERIFY2(took >= 2000, qPrintable(QString::number(took) + "\n" + install.log().join('\n') +
+                                          "\n" + install.coreLog()));
         QVERIFY(install.logged("SIGINT---true "));
         QVERIFY(install.logged("SIGKILL---true "));
         QCOMPARE(install.corePid(), -1);
