@@ -6,7 +6,9 @@
 #include "platform/client_manager.h"
 #include "platform/platform_native_utils.h"
 
-#if defined(Q_OS_LINUX) && !defined(Q_OS_ANDROID)
+#if defined(Q_OS_WIN)
+#include "platform/windows/windows_native_utils.h"
+#elif defined(Q_OS_LINUX) && !defined(Q_OS_ANDROID)
 #include "platform/linux/linux_desktop_integration.h"
 #endif
 
@@ -38,7 +40,9 @@ void AppConfig::init(const Environment& env, QWidget* window) {
 }
 
 void AppConfig::registerUrlScheme() {
-#if defined(Q_OS_LINUX) && !defined(Q_OS_ANDROID)
+#if defined(Q_OS_WIN)
+    WindowsNativeUtils::registerUrlScheme(environment.urlScheme);
+#elif defined(Q_OS_LINUX) && !defined(Q_OS_ANDROID)
     LinuxDesktopIntegration::registerUrlScheme(environment.urlScheme, environment.appName);
 #endif
 }
