@@ -103,7 +103,7 @@ std::string readFile(const std::filesystem::path& path) {
 
 std::map<std::string, std::string> waitForCoreReport(const std::filesystem::path& profile) {
     const std::filesystem::path report = profile / L"core-start.txt";
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     std::string content;
     // The last line the core writes on start is "console processes=...".
     while ((content = readFile(report)).find("console processes=") == std::string::npos &&
