@@ -11,8 +11,8 @@
 #include "platform/windows/windows_native_utils.h"
 #include "platform/windows/windows_network_utils.h"
 
-#include <QtConcurrent/QtConcurrentRun>
 #include <qcoro/qcorofuture.h>
+#include <QtConcurrent/QtConcurrentRun>
 #elif defined(Q_OS_LINUX) && !defined(Q_OS_ANDROID)
 #include "platform/linux/linux_desktop_integration.h"
 #include "platform/linux/linux_network_utils.h"
