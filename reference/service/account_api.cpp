@@ -161,15 +161,12 @@ HttpReply AccountApi::logout(const HttpRequestData& request) {
     TAKE_OR_ANSWER(body, RequestFields::object(request));
     TAKE_OR_ANSWER(deviceCode, RequestFields::text(body, "deviceCode"));
     TAKE_OR_ANSWER(uuid, RequestFields::text(body, "userUuid"));
-    const QString email = accounts_.emailOfUuid(uuid);
-    if (email.isEmpty()) {
-        return Envelope::ok();  // nothing to end: the device is signed out already
-    }
-    for (const Json& device : accounts_.deviceList(email)) {
-        if (textMember(device, "code") == deviceCode) {
-            accounts_.signOutDevice(email, textMember(device, "deviceID").value_or(QString()),
-                                    "BLACK_TOKEN", false, false);
-        }
+    // Only the session that asks can end itself: the device and user named in the body are
+    // checked against it, never trusted alone. Without a live session there is nothing to end.
+    const auto session = accounts_.authorize(request);
+    const auto* caller = std::get_if<SessionRef>(&session);
+    if (caller && caller->deviceCode == deviceCode && caller->uuid == uuid) {
+        accounts_.signOutDevice(caller->email, caller->deviceId, "BLACK_TOKEN", false, false);
     }
     return Envelope::ok();
 }

@@ -108,9 +108,16 @@ private slots:
         logout.deviceCode = QStringLiteral("dev-x");
         logout.userUuid = UserUtils::userModule().value()->uuid;
         logout.email = QStringLiteral("alice@nuvro.test");
+
+        // A session cannot sign another device out by naming it.
+        UserUtils::refreshToken(staying);
         QVERIFY(QCoro::waitFor(BaseApi::instance().logout(logout)).isSuccess());
-        QVERIFY(
-            !service_.requestsTo("/brimsel/api/base/logout").back()["headers"].contains("x-token"));
+        QVERIFY(QCoro::waitFor(BaseClientUserApi::instance().getUserInfo(leaving)).isSuccess());
+
+        UserUtils::refreshToken(leaving);
+        QVERIFY(QCoro::waitFor(BaseApi::instance().logout(logout)).isSuccess());
+        const Json asked = service_.requestsTo("/brimsel/api/base/logout").back();
+        QCOMPARE(QString::fromStdString(asked["headers"].value("x-token", "")), leaving);
         QCOMPARE(QCoro::waitFor(BaseClientUserApi::instance().getUserInfo(leaving)).code,
                  QStringLiteral("BLACK_TOKEN"));
         QVERIFY(QCoro::waitFor(BaseClientUserApi::instance().getUserInfo(staying)).isSuccess());

@@ -132,7 +132,7 @@ private slots:
         QTest::newRow("sign-out") << run<QCoro::Task<NetResponse>>([logout] {
             return BaseApi::instance().logout(logout);
         }) << QByteArray("POST") << "/base/logout"
-                                  << "" << false
+                                  << "" << true
                                   << QByteArray(
                                          "{\"deviceCode\":null,\"deviceName\":null,"
                                          "\"email\":\"ann@example.com\",\"phoneNum\":null,"

@@ -23,6 +23,7 @@ QCoro::Task<NetResponse> BaseApi::getTokenV2(GetTokenRequestEntity request) {
 }
 
 QCoro::Task<NetResponse> BaseApi::logout(LogoutRequestEntity request) {
-    return NetClient::post(url(QStringLiteral("/logout")),
-                           {.data = body(request), .timeout = logoutTimeoutMs});
+    return NetClient::post(
+        url(QStringLiteral("/logout")),
+        {.data = body(request), .options = withToken(), .timeout = logoutTimeoutMs});
 }

@@ -15,7 +15,8 @@ public:
     QCoro::Task<NetResponse> signInV2(SignInRequestEntity request);
     // Base token to a session token.
     QCoro::Task<NetResponse> getTokenV2(GetTokenRequestEntity request);
-    // Signs this device out; gives up after 5 seconds.
+    // Signs this device out with the session token, so that only the session itself can end it;
+    // gives up after 5 seconds.
     QCoro::Task<NetResponse> logout(LogoutRequestEntity request);
 
     static constexpr int logoutTimeoutMs = 5000;
