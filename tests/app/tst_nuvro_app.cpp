@@ -3,6 +3,8 @@
 #include "global/view_hooks.h"
 #include "i18n/language.h"
 #include "i18n/messages.h"
+#include "support/desktop_sandbox.h"
+#include "support/private_namespace.h"
 #include "support/temp_install.h"
 #include "ui/components/dialog_overlay.h"
 #include "ui/components/info_dialog.h"
@@ -17,6 +19,7 @@
 #include "ui/router/navigator.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -24,6 +27,8 @@ class TestNuvroApp : public QObject {
     Q_OBJECT
 
 private:
+    // The late start-up phase puts a launcher on the desktop: a scratch one.
+    DesktopSandbox desktop;
     std::unique_ptr<TempInstall> install;
     std::unique_ptr<NuvroApp> app;
 
@@ -107,5 +112,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestNuvroApp)
+int main(int argc, char* argv[]) {
+    return runTestsInPrivateNamespace<TestNuvroApp, QApplication>(argc, argv);
+}
 #include "tst_nuvro_app.moc"

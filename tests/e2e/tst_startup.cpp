@@ -1,5 +1,6 @@
 #include "base/file_utils.h"
 #include "support/client_process.h"
+#include "support/private_namespace.h"
 
 #include <QRegularExpression>
 #include <QTest>
@@ -84,5 +85,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestStartup)
+int main(int argc, char* argv[]) {
+    return runTestsInPrivateNamespace<TestStartup>(argc, argv);
+}
 #include "tst_startup.moc"

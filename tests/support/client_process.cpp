@@ -1,6 +1,7 @@
 #include "support/client_process.h"
 
 #include "base/file_utils.h"
+#include "support/private_namespace.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -49,6 +50,11 @@ void ClientProcess::setEnvironmentVariable(const QString& name, const QString& v
 }
 
 bool ClientProcess::start(const QStringList& arguments) {
+    // The client ends any core it finds at start-up; outside a private namespace that would be
+    // the cores of tests running beside this one.
+    if (!insidePrivateNamespace() && privateNamespaceUnavailableReason().isEmpty()) {
+        qFatal("a test that starts the client must run through runTestsInPrivateNamespace");
+    }
     process_.setProcessEnvironment(environment_);
     process_.setWorkingDirectory(dir_.path());
     process_.start(dir_.filePath("nuvro"), arguments);
