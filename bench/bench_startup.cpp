@@ -24,6 +24,12 @@ double startOnce() {
     env.insert("XDG_CONFIG_HOME", dir.filePath(".config"));
     env.insert("XDG_DATA_HOME", dir.filePath(".local/share"));
     env.insert("GSETTINGS_BACKEND", "keyfile");
+    // A runtime folder of its own, so that a client the developer runs is not the one reached.
+    QDir().mkpath(dir.filePath("runtime"));
+    QFile::setPermissions(dir.filePath("runtime"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    env.insert("XDG_RUNTIME_DIR", dir.filePath("runtime"));
+    env.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + dir.filePath("no-session-bus"));
     client.setProcessEnvironment(env);
     client.setStandardOutputFile(QProcess::nullDevice());
     client.setStandardErrorFile(QProcess::nullDevice());

@@ -1,6 +1,8 @@
 #include "app/my_app_prepare.h"
 #include "app/nuvro_app.h"
 #include "app/quit_on_signals.h"
+#include "app/single_instance.h"
+#include "app/window_front.h"
 #include "base/logger_manager.h"
 #include "config/app_config.h"
 
@@ -10,6 +12,12 @@
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
+    const QStringList arguments = application.arguments().mid(1);
+    SingleInstance singleInstance;
+    if (!singleInstance.acquire()) {
+        // The running client takes the arguments (a URL of our scheme) and comes forward.
+        return singleInstance.handOver(arguments) ? 0 : 1;
+    }
     QuitOnSignals quitOnSignals;
 
     QString environmentNote;
@@ -27,6 +35,21 @@ int main(int argc, char* argv[]) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new MyAppPrepare([](const QString& locale) { return new NuvroApp(locale); }));
     window.show();
+
+    // A URL of our scheme is only logged; the sign-in callback is answered by the local listener.
+    const auto receiveUrls = [](const QStringList& received) {
+        const QString scheme = AppConfig::instance().environment.urlScheme;
+        for (const QString& url : SingleInstance::schemeUrls(received, scheme)) {
+            loggerManager().writeOperationLog(QStringLiteral("Url received: ") + url +
+                                              QStringLiteral(")"));
+        }
+    };
+    receiveUrls(arguments);
+    QObject::connect(&singleInstance, &SingleInstance::activated, &window,
+                     [&window, receiveUrls](const QStringList& received) {
+                         receiveUrls(received);
+                         bringWindowToFront(&window);
+                     });
 
     return application.exec();
 }

@@ -6,6 +6,7 @@
 #include "base/time_text.h"
 #include "global/global_state.h"
 #include "i18n/language.h"
+#include "platform/user_data_protection.h"
 
 #include <QStackedLayout>
 
@@ -34,6 +35,8 @@ void MyAppPrepare::showEvent(QShowEvent* event) {
 QCoro::Task<bool> MyAppPrepare::beforeInit() {
     loggerManager().writeOperationLog(QStringLiteral("初始化开始----") + TimeText::plain());
     LocalStorage::init();
+    // Without the user's key the saved sign-in cannot be read, and nothing secret is written.
+    co_await UserDataProtection::init();
     // No saved sign-in can exist before the session service restores one.
     GlobalState::instance().init(false);
     locale_ = Language::localeText(Language::init());

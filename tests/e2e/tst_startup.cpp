@@ -20,6 +20,7 @@ private slots:
         const QStringList expected = {
             "environment.json not found, using build defaults",
             R"(初始化开始----\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}\.\d{3}(\d{3})?)",
+            R"(no secret service \(.*\), the user data key is kept in .*/nuvro/user-data\.key)",
             "当前语言是--de_DE",
             "beforeInit end",
             "show main view",

@@ -17,6 +17,9 @@ ClientProcess::ClientProcess() : environment_(QProcessEnvironment::systemEnviron
     // System proxy changes land in a key file of the scratch home, not in the user's desktop.
     environment_.insert("GSETTINGS_BACKEND", "keyfile");
     environment_.insert("ASAN_OPTIONS", "detect_leaks=0");
+    // No secret service: the user data key goes to the scratch home, never to this machine's
+    // keyring.
+    environment_.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + dir_.filePath("no-session-bus"));
     QDir().mkpath(dir_.filePath("home"));
     QDir().mkpath(dir_.filePath("runtime"));
     QFile::setPermissions(dir_.filePath("runtime"),
@@ -59,6 +62,21 @@ bool ClientProcess::start(const QStringList& arguments) {
     process_.setWorkingDirectory(dir_.path());
     process_.start(dir_.filePath("nuvro"), arguments);
     return process_.waitForStarted(10000);
+}
+
+int ClientProcess::startAgain(const QStringList& arguments, int timeoutMs) {
+    QProcess again;
+    again.setProcessEnvironment(environment_);
+    again.setWorkingDirectory(dir_.path());
+    again.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    again.setStandardOutputFile(QProcess::nullDevice());
+    again.start(dir_.filePath("nuvro"), arguments);
+    if (!again.waitForFinished(timeoutMs)) {
+        again.kill();
+        again.waitForFinished(5000);
+        return -1;
+    }
+    return again.exitStatus() == QProcess::NormalExit ? again.exitCode() : -1;
 }
 
 bool ClientProcess::waitForLog(const QString& text, int timeoutMs) {

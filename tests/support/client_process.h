@@ -22,6 +22,9 @@ public:
     // Waits until a record of the operation log contains `text`.
     bool waitForLog(const QString& text, int timeoutMs = 30000);
     QStringList logRecords() const;
+    // Starts the same installation once more, as a second start by the same user would, and
+    // waits for that start to end; gives its exit code, or -1 when it did not end in time.
+    int startAgain(const QStringList& arguments, int timeoutMs = 15000);
     // Asks the client to end (SIGTERM) and returns its exit code, or -1 when it did not end.
     int terminate(int timeoutMs = 15000);
     QProcess& process() { return process_; }

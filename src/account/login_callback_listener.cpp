@@ -1,0 +1,156 @@
+#include "account/login_callback_listener.h"
+
+#include "account/sign_in_answer_page.h"
+
+#include <qcoro/qcorosignal.h>
+#include <QDesktopServices>
+#include <QTcpSocket>
+#include <QUrlQuery>
+#include <memory>
+
+namespace {
+
+// A browser's request head is a few hundred bytes; more is not the sign-in coming back.
+constexpr qsizetype kMaxRequestHead = 16 * 1024;
+// A browser that does not read its answer does not hold the socket for long.
+constexpr int kAnswerGraceMs = 10 * 1000;
+
+QByteArray httpResponse(const QByteArray& status, const QByteArray& body) {
+    return "HTTP/1.1 " + status +
+           "\r\nContent-Type: text/html\r\nContent-Length: " + QByteArray::number(body.size()) +
+           "\r\nConnection: close\r\n\r\n" + body;
+}
+
+// Lets the answer reach the browser, then lets the socket go, whatever happens to the attempt.
+void finish(QTcpSocket* socket, const QByteArray& response) {
+    socket->setParent(nullptr);
+    QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    QTimer::singleShot(kAnswerGraceMs, socket, [socket] {
+        socket->abort();
+        socket->deleteLater();
+    });
+    socket->write(response);
+    socket->disconnectFromHost();
+}
+
+// The path and query of a request target ("/auth/callback?..." or an absolute URL).
+QByteArray originForm(const QByteArray& target) {
+    if (target.startsWith('/')) {
+        return target;
+    }
+    const QUrl url = QUrl::fromEncoded(target);
+    QByteArray path = url.path(QUrl::FullyEncoded).toUtf8();
+    if (path.isEmpty()) {
+        path = "/";
+    }
+    return url.hasQuery() ? path + '?' + url.query(QUrl::FullyEncoded).toUtf8() : path;
+}
+
+}  // namespace
+
+LoginCallbackAttempt::LoginCallbackAttempt(QString callbackUrlScheme, QObject* parent)
+    : QObject(parent), callbackUrlScheme_(std::move(callbackUrlScheme)) {
+    timeout_.setSingleShot(true);
+    connect(&timeout_, &QTimer::timeout, this, &LoginCallbackAttempt::close);
+    connect(&server_, &QTcpServer::newConnection, this, &LoginCallbackAttempt::accept);
+}
+
+bool LoginCallbackAttempt::listen(quint16 port, int timeoutMs) {
+    // The loopback only: nothing outside this machine can reach the callback.
+    if (!server_.listen(QHostAddress::LocalHost, port)) {
+        return false;
+    }
+    timeout_.start(timeoutMs);
+    return true;
+}
+
+void LoginCallbackAttempt::close() {
+    if (closed_) {
+        return;
+    }
+    closed_ = true;
+    timeout_.stop();
+    server_.close();
+    emit closed();
+}
+
+void LoginCallbackAttempt::accept() {
+    while (QTcpSocket* socket = server_.nextPendingConnection()) {
+        socket->setParent(this);
+        auto head = std::make_shared<QByteArray>();
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket, head] {
+            head->append(socket->readAll());
+            if (closed_) {
+                return;
+            }
+            const qsizetype end = head->indexOf("\r\n\r\n");
+            if (end < 0) {
+                if (head->size() > kMaxRequestHead) {
+                    finish(socket, httpResponse("431 Request Header Fields Too Large", {}));
+                }
+                return;
+            }
+            const QList<QByteArray> requestLine = head->left(head->indexOf("\r\n")).split(' ');
+            if (requestLine.size() != 3 || !requestLine[2].startsWith("HTTP/")) {
+                // Not a request: the browser may still come.
+                finish(socket, httpResponse("400 Bad Request", {}));
+                return;
+            }
+            answer(socket, requestLine[1]);
+        });
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    }
+}
+
+void LoginCallbackAttempt::answer(QTcpSocket* socket, const QByteArray& target) {
+    const QByteArray path = originForm(target);
+    const QUrlQuery query(QUrl::fromEncoded(path));
+    const bool complete =
+        query.hasQueryItem(QStringLiteral("token")) && query.hasQueryItem(QStringLiteral("type"));
+    finish(socket, httpResponse("200 OK", complete ? SignInAnswerPage::success()
+                                                   : SignInAnswerPage::blocked()));
+    result_ = callbackUrlScheme_ + QString::fromUtf8(path);
+    close();
+}
+
+LoginCallbackListener::LoginCallbackListener(OpenBrowser openBrowser, QObject* parent)
+    : QObject(parent), openBrowser_(std::move(openBrowser)) {
+    if (!openBrowser_) {
+        openBrowser_ = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    }
+}
+
+QCoro::Task<LoginCallbackListener::Result> LoginCallbackListener::authenticate(
+    QString url, QString callbackUrlScheme) {
+    const QUrl callback(callbackUrlScheme);
+    const QString host = callback.host();
+    if (callback.scheme() != QLatin1String("http") ||
+        (host != QLatin1String("localhost") && host != QLatin1String("127.0.0.1")) ||
+        callback.port() <= 0) {
+        co_return Result{
+            std::nullopt, QStringLiteral("INVALID_ARGUMENT"),
+            QStringLiteral("Callback url scheme must start with http://localhost:{port}")};
+    }
+    if (current_) {
+        current_->close();
+    }
+    // The attempt lives in this frame, so a newer wait can end it but never delete it under us.
+    LoginCallbackAttempt attempt(callbackUrlScheme);
+    if (!attempt.listen(quint16(callback.port()), timeoutMs_)) {
+        co_return Result{std::nullopt, QStringLiteral("CANCELED"), attempt.errorString()};
+    }
+    current_ = &attempt;
+    QPointer<LoginCallbackListener> self(this);
+    openBrowser_(QUrl::fromEncoded(url.toUtf8()));
+    if (!attempt.isClosed()) {
+        co_await qCoro(&attempt, &LoginCallbackAttempt::closed);
+    }
+    if (!attempt.result()) {
+        co_return Result{std::nullopt, QStringLiteral("CANCELED"),
+                         QStringLiteral("User canceled login")};
+    }
+    if (self) {
+        emit self->callbackReceived();
+    }
+    co_return Result{QString(*attempt.result()), {}, {}};
+}

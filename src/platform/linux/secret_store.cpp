@@ -1,0 +1,38 @@
+#include "platform/linux/secret_store.h"
+
+#include <qcoro/qcorosignal.h>
+#include <qt6keychain/keychain.h>
+#include <QTimer>
+
+namespace {
+
+// Starts the job once the caller waits for it, so that its end cannot be missed.
+QCoro::Task<void> run(QKeychain::Job& job) {
+    job.setAutoDelete(false);
+    QTimer::singleShot(0, &job, [&job] { job.start(); });
+    co_await qCoro(&job, &QKeychain::Job::finished);
+}
+
+}  // namespace
+
+QCoro::Task<SecretStore::Secret> KeychainSecretStore::read() {
+    QKeychain::ReadPasswordJob job(service_);
+    job.setKey(key_);
+    co_await run(job);
+    switch (job.error()) {
+        case QKeychain::NoError:
+            co_return Secret{Status::found, job.binaryData(), {}};
+        case QKeychain::EntryNotFound:
+            co_return Secret{Status::notFound, {}, {}};
+        default:
+            co_return Secret{Status::unavailable, {}, job.errorString()};
+    }
+}
+
+QCoro::Task<bool> KeychainSecretStore::write(const QByteArray& value) {
+    QKeychain::WritePasswordJob job(service_);
+    job.setKey(key_);
+    job.setBinaryData(value);
+    co_await run(job);
+    co_return job.error() == QKeychain::NoError;
+}

@@ -1,0 +1,180 @@
+#include "account/login_callback_listener.h"
+#include "config/app_config.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+
+namespace {
+
+quint16 freePort() {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+QString schemeFor(quint16 port) {
+    return "http://localhost:" + QString::number(port);
+}
+
+// A browser that opens the given callback path on the listener once the page is "shown".
+struct Browser {
+    QNetworkAccessManager network;
+    QString pageUrl;
+    QPointer<QNetworkReply> reply;
+
+    LoginCallbackListener::OpenBrowser comingBackTo(quint16 port, const QString& path) {
+        return [this, port, path](const QUrl& url) {
+            pageUrl = url.toString(QUrl::FullyEncoded);
+            reply = network.get(QNetworkRequest(QUrl(schemeFor(port) + path)));
+            return true;
+        };
+    }
+};
+
+QString page(QNetworkReply* reply) {
+    return QString::fromUtf8(reply->readAll());
+}
+
+}  // namespace
+
+class TestLoginCallbackListener : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        AppConfig::instance().environment.signInPageUrl = "https://account.example/signin";
+    }
+
+    void theFirstRequestIsAnsweredAndIsTheResult_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("success");
+        QTest::newRow("callback") << "/auth/callback?token=a%2Bb&type=google" << true;
+        QTest::newRow("empty values") << "/auth/callback?token=&type=" << true;
+        QTest::newRow("no type") << "/auth/callback?token=abc" << false;
+        QTest::newRow("no token") << "/auth/callback?type=google" << false;
+        QTest::newRow("site icon first") << "/favicon.ico" << false;
+    }
+
+    void theFirstRequestIsAnsweredAndIsTheResult() {
+        QFETCH(QString, path);
+        QFETCH(bool, success);
+        const quint16 port = freePort();
+        Browser browser;
+        LoginCallbackListener listener(browser.comingBackTo(port, path));
+        QSignalSpy toFront(&listener, &LoginCallbackListener::callbackReceived);
+
+        const auto result = QCoro::waitFor(
+            listener.authenticate("https://account.example/signin?code=a%2Fb", schemeFor(port)));
+        QCOMPARE(browser.pageUrl, QString("https://account.example/signin?code=a%2Fb"));
+        QCOMPARE(result.url, std::optional<QString>(schemeFor(port) + path));
+        QCOMPARE(toFront.size(), 1);
+
+        QTRY_VERIFY(browser.reply && browser.reply->isFinished());
+        QCOMPARE(browser.reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+        QCOMPARE(browser.reply->header(QNetworkRequest::ContentTypeHeader).toString(),
+                 QString("text/html"));
+        const QString html = page(browser.reply);
+        QVERIFY(html.contains("<title>Document</title>"));
+        QVERIFY(html.contains("data:image/png;base64,iVBOR"));
+        if (success) {
+            QVERIFY(html.contains("Success!"));
+            QVERIFY(html.contains("Login is successful, you can close this page!"));
+            QVERIFY(html.contains("src=\"https://account.example/logo.png\""));
+        } else {
+            QVERIFY(html.contains("Sign in blocked!"));
+            QVERIFY(html.contains(">Zelto<"));
+        }
+
+        // One request only: the port is closed again.
+        QTcpSocket late;
+        late.connectToHost(QHostAddress::LocalHost, port);
+        QVERIFY(!late.waitForConnected(2000));
+    }
+
+    void onlyALoopbackHttpCallbackIsAccepted_data() {
+        QTest::addColumn<QString>("scheme");
+        QTest::newRow("https") << "https://localhost:23456";
+        QTest::newRow("other host") << "http://example.com:23456";
+        QTest::newRow("no port") << "http://localhost";
+        QTest::newRow("not a url") << "localhost:23456";
+    }
+
+    void onlyALoopbackHttpCallbackIsAccepted() {
+        QFETCH(QString, scheme);
+        bool opened = false;
+        LoginCallbackListener listener([&opened](const QUrl&) { return opened = true; });
+        const auto result = QCoro::waitFor(listener.authenticate("https://x/signin", scheme));
+        QVERIFY(!result.url);
+        QCOMPARE(result.errorMessage,
+                 QString("Callback url scheme must start with http://localhost:{port}"));
+        QVERIFY(!opened);
+    }
+
+    void aBrowserThatNeverComesBackEndsTheWait() {
+        const quint16 port = freePort();
+        LoginCallbackListener listener([](const QUrl&) { return true; });
+        listener.setTimeoutMs(300);
+        QSignalSpy toFront(&listener, &LoginCallbackListener::callbackReceived);
+        const auto result = QCoro::waitFor(listener.authenticate("https://x/", schemeFor(port)));
+        QVERIFY(!result.url);
+        QCOMPARE(result.errorCode, QString("CANCELED"));
+        QCOMPARE(result.errorMessage, QString("User canceled login"));
+        QCOMPARE(toFront.size(), 0);
+        QTcpServer again;
+        QVERIFY(again.listen(QHostAddress::LocalHost, port));
+    }
+
+    void aNewAttemptEndsTheOneBefore() {
+        const quint16 firstPort = freePort();
+        const quint16 secondPort = freePort();
+        LoginCallbackListener listener([](const QUrl&) { return true; });
+        std::optional<LoginCallbackListener::Result> first;
+        QCoro::connect(listener.authenticate("https://x/", schemeFor(firstPort)), &listener,
+                       [&first](LoginCallbackListener::Result r) { first = std::move(r); });
+        std::optional<LoginCallbackListener::Result> second;
+        QCoro::connect(listener.authenticate("https://x/", schemeFor(secondPort)), &listener,
+                       [&second](LoginCallbackListener::Result r) { second = std::move(r); });
+        QTRY_VERIFY(first.has_value());
+        QCOMPARE(first->errorCode, QString("CANCELED"));
+        QTcpSocket old;
+        old.connectToHost(QHostAddress::LocalHost, firstPort);
+        QVERIFY(!old.waitForConnected(2000));
+
+        QNetworkAccessManager network;
+        const QString callback = schemeFor(secondPort) + "/auth/callback?token=t&type=e";
+        std::unique_ptr<QNetworkReply> reply(network.get(QNetworkRequest(QUrl(callback))));
+        QTRY_VERIFY(second.has_value());
+        QCOMPARE(second->url, std::optional<QString>(callback));
+    }
+
+    void somethingThatIsNotARequestDoesNotEndTheWait() {
+        const quint16 port = freePort();
+        QTcpSocket stray;
+        Browser browser;
+        const auto browserComesBack = browser.comingBackTo(port, "/auth/callback?token=t&type=e");
+        QByteArray strayAnswer;
+        // The stray connection is answered first; only then does the browser come back.
+        connect(&stray, &QTcpSocket::readyRead, this, [&] {
+            strayAnswer += stray.readAll();
+            if (!browser.reply) {
+                browserComesBack(QUrl("https://x/"));
+            }
+        });
+        LoginCallbackListener listener([&](const QUrl&) {
+            stray.connectToHost(QHostAddress::LocalHost, port);
+            stray.write("hello there\r\n\r\n");
+            return true;
+        });
+        const auto result = QCoro::waitFor(listener.authenticate("https://x/", schemeFor(port)));
+        QVERIFY(strayAnswer.startsWith("HTTP/1.1 400"));
+        QCOMPARE(result.url,
+                 std::optional<QString>(schemeFor(port) + "/auth/callback?token=t&type=e"));
+    }
+};
+
+QTEST_MAIN(TestLoginCallbackListener)
+#include "tst_login_callback_listener.moc"
