@@ -1,5 +1,18 @@
 #include "account/user_utils.h"
 
+#include "account/remembered_credentials.h"
+#include "base/file_utils.h"
+#include "base/local_storage.h"
+#include "base/logger_manager.h"
+#include "config/path_constant.h"
+#include "global/global_state.h"
+#include "platform/user_data_protection.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
 Observable<std::optional<UserInfoResponseData>>& UserUtils::userModule() {
     static Observable<std::optional<UserInfoResponseData>> module;
     return module;
@@ -17,4 +30,81 @@ void UserUtils::refreshToken(const QString& newToken) {
     }
     user->token = newToken;
     userModule().set(std::move(user));
+}
+
+bool UserUtils::hasPassword() {
+    const auto& user = userModule().value();
+    return user && user->pwdIsNull && !*user->pwdIsNull;
+}
+
+bool UserUtils::checkUserLogin() {
+    if (userModule().value()) {
+        return true;
+    }
+    QFile file(PathConstant::userInfoFilePath());
+    if (!file.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    const QByteArray stored = file.readAll();
+    file.close();
+    if (stored.trimmed().isEmpty()) {
+        return false;
+    }
+    const bool isProtected = UserDataProtection::isProtected(stored);
+    // A file in plain JSON was written by an earlier version.
+    const std::optional<QByteArray> json =
+        isProtected ? UserDataProtection::unprotect(stored) : std::optional<QByteArray>(stored);
+    if (!json) {
+        loggerManager().writeOperationLog(QStringLiteral("the saved sign-in cannot be opened"),
+                                          LogLevel::warning);
+        return false;
+    }
+    const auto decoded = nlohmann::ordered_json::parse(json->toStdString(), nullptr, false);
+    if (!decoded.is_object()) {
+        return false;
+    }
+    UserInfoResponseData user = UserInfoResponseData::fromJson(decoded);
+    if (!user.token || user.token->isEmpty()) {
+        return false;
+    }
+    userModule().set(std::move(user));
+    RememberedCredentials::load();
+    if (!isProtected) {
+        // The session token does not stay on disk in the clear until the next sign-in.
+        updateUserInfoFile();
+    }
+    return true;
+}
+
+bool UserUtils::updateUserInfoFile() {
+    const auto& user = userModule().value();
+    QByteArray content;
+    if (user) {
+        const std::optional<QByteArray> sealed =
+            UserDataProtection::protect(QByteArray::fromStdString(user->toJson().dump()));
+        if (!sealed) {
+            loggerManager().writeOperationLog(
+                QStringLiteral("the user file is not written: the data protection is not ready"),
+                LogLevel::error);
+            return false;
+        }
+        content = *sealed;
+    }
+    const QString path = PathConstant::userInfoFilePath();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return false;
+    }
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    file.write(content);
+    return file.commit();
+}
+
+void UserUtils::clearUserCache() {
+    userModule().set(std::nullopt);
+    updateUserInfoFile();
+    LocalStorage::remove(StorageKeys::selectedLocation);
+    GlobalState::instance().selectedLocation.set(std::nullopt);
+    FileUtils::writeFile(QString(), PathConstant::configFilePath());
 }

@@ -1,5 +1,6 @@
 #include "app/my_app_prepare.h"
 
+#include "account/user_utils.h"
 #include "app/locale_binding.h"
 #include "base/local_storage.h"
 #include "base/logger_manager.h"
@@ -37,8 +38,10 @@ QCoro::Task<bool> MyAppPrepare::beforeInit() {
     LocalStorage::init();
     // Without the user's key the saved sign-in cannot be read, and nothing secret is written.
     co_await UserDataProtection::init();
-    // No saved sign-in can exist before the session service restores one.
-    GlobalState::instance().init(false);
+    // The session's part of a sign-out; the screens add theirs with the application.
+    SignOutSteps& signOutSteps = GlobalState::instance().signOutSteps();
+    signOutSteps.clearUserCache = &UserUtils::clearUserCache;
+    GlobalState::instance().init(UserUtils::checkUserLogin());
     locale_ = Language::localeText(Language::init());
     loggerManager().writeOperationLog(QStringLiteral("当前语言是--") + locale_);
     loggerManager().writeOperationLog(QStringLiteral("beforeInit end"));

@@ -20,3 +20,40 @@ void ViewHooks::notAvailableUseView() const {
         showNotAvailableUseView();
     }
 }
+
+QCoro::Task<bool> ViewHooks::confirm(const QString& title, const QString& content) const {
+    if (!showConfirm) {
+        co_return false;
+    }
+    co_return co_await showConfirm(title, content);
+}
+
+void ViewHooks::loading() const {
+    if (showLoading) {
+        showLoading();
+    }
+}
+
+QCoro::Task<void> ViewHooks::dismissLoadingDialog() const {
+    if (dismissLoading) {
+        co_await dismissLoading();
+    }
+}
+
+void ViewHooks::backToMain() const {
+    if (popUntilMain) {
+        popUntilMain();
+    }
+}
+
+void ViewHooks::open(const QString& route) const {
+    if (openRoute) {
+        openRoute(route);
+    }
+}
+
+void ViewHooks::windowToFront() const {
+    if (bringWindowToFront) {
+        bringWindowToFront();
+    }
+}
