@@ -1,10 +1,13 @@
 #include "app/nuvro_app.h"
 
 #include "app/global.h"
+#include "app/window_front.h"
 #include "global/global_state.h"
 #include "global/view_hooks.h"
 #include "i18n/messages.h"
 #include "ui/components/app_colors.h"
+#include "ui/components/confirm_dialog.h"
+#include "ui/components/dialog_overlay.h"
 #include "ui/components/dialog_utils.h"
 #include "ui/components/not_available_use_view.h"
 #include "ui/components/overlay_host.h"
@@ -13,6 +16,7 @@
 #include "ui/router/app_pages.h"
 #include "ui/router/navigator.h"
 
+#include <qcoro/qcorosignal.h>
 #include <QLocale>
 #include <QMouseEvent>
 #include <QShortcut>
@@ -20,10 +24,43 @@
 
 namespace {
 // What the layers below the screens ask of them.
-void installViewHooks() {
+void installViewHooks(QWidget* app) {
     ViewHooks& hooks = ViewHooks::instance();
     hooks.showToast = [](const QString& message) { ToastUtils::show(message); };
     hooks.showNotAvailableUseView = [] { NotAvailableUseView::open(); };
+    hooks.showConfirm = [](const QString& title, const QString& content) -> QCoro::Task<bool> {
+        if (!DialogOverlay::current()) {
+            co_return false;
+        }
+        // Closed by its buttons or by the back key; only the confirm button says yes.
+        auto confirmed = std::make_shared<bool>(false);
+        auto* dialog =
+            new ConfirmDialog(immediate({}), immediate([confirmed] { *confirmed = true; }),
+                              {title, content, nullptr, std::nullopt, std::nullopt});
+        QPointer<ConfirmDialog> open(dialog);
+        DialogUtils::showDialog(dialog, true, false);
+        if (open) {
+            co_await qCoro(dialog, &QObject::destroyed);
+        }
+        co_return *confirmed;
+    };
+    hooks.showLoading = [] { DialogUtils::showLoading(); };
+    hooks.dismissLoading = [] { return DialogUtils::dismissDialog(); };
+    hooks.popUntilMain = [] {
+        if (Navigator* navigator = Navigator::current()) {
+            navigator->popUntilMain();
+        }
+    };
+    hooks.openRoute = [](const QString& route) {
+        if (Navigator* navigator = Navigator::current()) {
+            navigator->push(route);
+        }
+    };
+    hooks.bringWindowToFront = [app = QPointer<QWidget>(app)] {
+        if (app) {
+            bringWindowToFront(app->window());
+        }
+    };
 }
 
 // The steps of a sign-out that belong to the screens.
@@ -56,7 +93,7 @@ NuvroApp::NuvroApp(const QString& locale, QWidget* parent) : QWidget(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(overlays_);
-    installViewHooks();
+    installViewHooks(this);
     installSignOutSteps();
 
     for (const QKeySequence& key :

@@ -6,6 +6,8 @@
 #include "support/desktop_sandbox.h"
 #include "support/private_namespace.h"
 #include "support/temp_install.h"
+#include "ui/components/confirm_dialog.h"
+#include "ui/components/dialog_button.h"
 #include "ui/components/dialog_overlay.h"
 #include "ui/components/info_dialog.h"
 #include "ui/components/not_available_use_view.h"
@@ -103,6 +105,34 @@ private slots:
         QCOMPARE(app->overlays()->toasts()->toast()->text(), QString("Get data is empty"));
         ViewHooks::instance().notAvailableUseView();
         QVERIFY(qobject_cast<NotAvailableUseView*>(app->overlays()->dialogs()->topDialog()));
+    }
+
+    void lowerLayersGetTheAnswerOfAConfirmation_data() {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("confirmed");
+        QTest::newRow("confirm") << "confirm" << true;
+        QTest::newRow("cancel") << "cancel" << false;
+        QTest::newRow("back key") << "back" << false;
+    }
+
+    void lowerLayersGetTheAnswerOfAConfirmation() {
+        QFETCH(QString, answer);
+        QFETCH(bool, confirmed);
+        std::optional<bool> result;
+        QCoro::connect(ViewHooks::instance().confirm("Nuvro", "Wants to Use Browser to Sign In."),
+                       this, [&result](bool value) { result = value; });
+        auto* dialog = qobject_cast<ConfirmDialog*>(app->overlays()->dialogs()->topDialog());
+        QVERIFY(dialog);
+        if (answer == "confirm") {
+            QTest::mouseClick(dialog->rightButton(), Qt::LeftButton);
+        } else if (answer == "cancel") {
+            QTest::mouseClick(dialog->leftButton(), Qt::LeftButton);
+        } else {
+            QTest::keyClick(app.get(), Qt::Key_Escape);
+        }
+        QTRY_VERIFY(result.has_value());
+        QCOMPARE(*result, confirmed);
+        QVERIFY(!app->overlays()->dialogs()->topDialog());
     }
 
     void backNeverLeavesTheMainPage() {
