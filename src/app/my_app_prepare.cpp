@@ -1,6 +1,7 @@
 #include "app/my_app_prepare.h"
 
 #include "account/user_utils.h"
+#include "account/websocket_utils.h"
 #include "app/locale_binding.h"
 #include "base/local_storage.h"
 #include "base/logger_manager.h"
@@ -40,8 +41,13 @@ QCoro::Task<bool> MyAppPrepare::beforeInit() {
     co_await UserDataProtection::init();
     // The session's part of a sign-out; the screens add theirs with the application.
     SignOutSteps& signOutSteps = GlobalState::instance().signOutSteps();
+    signOutSteps.disposeWebSocket = &WebsocketUtils::dispose;
     signOutSteps.clearUserCache = &UserUtils::clearUserCache;
     GlobalState::instance().init(UserUtils::checkUserLogin());
+    if (GlobalState::instance().isSignIn()) {
+        // A restored session hears a remote sign-out as a new one does.
+        QCoro::connect(WebsocketUtils::connect(), this, [] {});
+    }
     locale_ = Language::localeText(Language::init());
     loggerManager().writeOperationLog(QStringLiteral("当前语言是--") + locale_);
     loggerManager().writeOperationLog(QStringLiteral("beforeInit end"));

@@ -12,6 +12,7 @@
 #include "ui/components/info_dialog.h"
 #include "ui/components/not_available_use_view.h"
 #include "ui/components/overlay_host.h"
+#include "ui/components/rounded_corners_button.h"
 #include "ui/components/toast_overlay.h"
 #include "ui/pages/main/home/home_widget.h"
 #include "ui/pages/main/main_logic.h"
@@ -133,6 +134,24 @@ private slots:
         QTRY_VERIFY(result.has_value());
         QCOMPARE(*result, confirmed);
         QVERIFY(!app->overlays()->dialogs()->topDialog());
+    }
+
+    void signedOutTheHomeTabLeadsToTheWebSignIn() {
+        auto* signIn = mainPage()->homeWidget()->signInButton();
+        GlobalState& state = GlobalState::instance();
+        state.signState.set(SignState::signIn());
+        QVERIFY(!signIn->isVisible());
+        state.signState.set(SignState::signOut());
+        QVERIFY(signIn->isVisible());
+        QCOMPARE(signIn->accessibleName(), QString("Sign in"));
+
+        QTest::mouseClick(signIn, Qt::LeftButton);
+        auto* dialog = qobject_cast<ConfirmDialog*>(app->overlays()->dialogs()->topDialog());
+        QVERIFY(dialog);
+        QTest::mouseClick(dialog->leftButton(), Qt::LeftButton);
+        QTRY_VERIFY(!app->overlays()->dialogs()->topDialog());
+        QVERIFY(!state.signInWaiting());
+        state.signState.set(SignState::signIn());
     }
 
     void backNeverLeavesTheMainPage() {

@@ -1,0 +1,194 @@
+#include "account/login_utils.h"
+
+#include "account/user_utils.h"
+#include "account/websocket_utils.h"
+#include "base/encrypt_utils.h"
+#include "base/firebase_utils.h"
+#include "base/local_storage.h"
+#include "base/time_text.h"
+#include "config/app_config.h"
+#include "global/global_state.h"
+#include "global/view_hooks.h"
+#include "i18n/language.h"
+#include "i18n/messages.h"
+#include "network/api/base_api.h"
+#include "network/api/base_client_user_api.h"
+#include "network/net_url.h"
+#include "platform/device_utils.h"
+#include "platform/network_utils.h"
+
+#include <QDateTime>
+#include <QUrlQuery>
+#include <QUuid>
+
+namespace {
+
+void toastFailure(const NetResponse& response) {
+    ViewHooks::instance().toast(response.msg.value_or(QString()));
+}
+
+// Dropped on the desktop, but computed all the same.
+QCoro::Task<void> reportSignIn() {
+    const auto& user = UserUtils::userModule().value();
+    const QString email = user ? user->email.value_or(QString()) : QString();
+    const QString deviceCode = co_await DeviceUtils::getDeviceId();
+    const QString deviceOs = co_await DeviceUtils::getDeviceOs();
+    FirebaseUtils::setEvent(QStringLiteral("user_sign_in"),
+                            {{QStringLiteral("timestamp"), TimeText::plain()},
+                             {QStringLiteral("email"), email},
+                             {QStringLiteral("deviceCode"), deviceCode},
+                             {QStringLiteral("deviceOs"), deviceOs}});
+}
+
+}  // namespace
+
+LoginCallbackListener& LoginUtils::listener() {
+    static LoginCallbackListener* instance = [] {
+        auto* created = new LoginCallbackListener();
+        QObject::connect(created, &LoginCallbackListener::callbackReceived, created,
+                         [] { ViewHooks::instance().windowToFront(); });
+        return created;
+    }();
+    return *instance;
+}
+
+QCoro::Task<void> LoginUtils::toLoginH5() {
+    const Environment& environment = AppConfig::instance().environment;
+    if (!co_await ViewHooks::instance().confirm(
+            environment.appName, translate(QStringLiteral("wantsToUseBrowserToSignIn")))) {
+        co_return;
+    }
+    GlobalState::instance().signInWaiting.set(true);
+    const QString callbackUrlScheme = co_await getCallbackUrlScheme();
+    if (callbackUrlScheme.isEmpty()) {
+        co_return;
+    }
+    const LoginCallbackListener::Result result =
+        co_await listener().authenticate(getUrl(callbackUrlScheme), callbackUrlScheme);
+    // A browser that does not come back ends the attempt silently; the e-mail sign-in stays
+    // offered.
+    if (!result.url) {
+        co_return;
+    }
+    QString callback = *result.url;
+    callback.replace(callbackUrlScheme, environment.urlScheme + QStringLiteral(":/"));
+    GlobalState::instance().signInWaiting.set(false);
+    ViewHooks::instance().loading();
+    co_await handleResult(callback);
+    co_await ViewHooks::instance().dismissLoadingDialog();
+}
+
+QCoro::Task<QString> LoginUtils::getCallbackUrlScheme() {
+    const QList<int> ports = co_await NetworkUtils::getAvailablePorts(1);
+    if (ports.isEmpty()) {
+        co_return QString();
+    }
+    co_return QStringLiteral("http://localhost:") + QString::number(ports.first());
+}
+
+QString LoginUtils::getScheme(const QString& callbackUrlScheme) {
+    return callbackUrlScheme + QLatin1Char('/');
+}
+
+QString LoginUtils::getUrl(const QString& callbackUrlScheme) {
+    Json code = Json::object();
+    code["scheme"] = getScheme(callbackUrlScheme).toStdString();
+    code["currentDate"] = QDateTime::currentMSecsSinceEpoch();
+    code["clientId"] = QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
+    code["language"] = Language::localeText(Language::currentLocale().value()).toStdString();
+    const QString encrypted = EncryptUtils::aesEncrypt(QString::fromStdString(code.dump()));
+    return NetUrl::signInH5() + QStringLiteral("?code=") +
+           QString::fromLatin1(QUrl::toPercentEncoding(encrypted));
+}
+
+QCoro::Task<bool> LoginUtils::handleResult(QString url) {
+    const QUrl parsed(url);
+    if (parsed.host() != QLatin1String("auth") || parsed.path() != QLatin1String("/callback")) {
+        co_return false;
+    }
+    const QUrlQuery query(parsed);
+    if (!query.hasQueryItem(QStringLiteral("token")) ||
+        !query.hasQueryItem(QStringLiteral("type"))) {
+        ViewHooks::instance().open(QStringLiteral("/signIn"));
+        co_return false;
+    }
+    if (GlobalState::instance().isSignIn()) {
+        ViewHooks::instance().toast(translate(QStringLiteral("doNotSignInRepeat")));
+        co_return false;
+    }
+    co_return co_await signIn(
+        {.baseToken = query.queryItemValue(QStringLiteral("token"), QUrl::FullyDecoded),
+         .type = query.queryItemValue(QStringLiteral("type"), QUrl::FullyDecoded)});
+}
+
+QCoro::Task<bool> LoginUtils::signIn(SignInArgs args) {
+    std::optional<QString> baseToken = args.baseToken;
+    std::optional<QString> type = args.type;
+    if (args.email && args.password) {
+        SignInRequestEntity request;
+        request.username = args.email;
+        request.password = args.password;
+        const NetResponse response = co_await BaseApi::instance().signInV2(request);
+        if (!response.isSuccess()) {
+            toastFailure(response);
+            co_return false;
+        }
+        const auto answer = SignInV2ResponseEntity::fromJson(response.data.value_or(Json()));
+        baseToken = answer.data ? answer.data->baseToken : std::nullopt;
+        type = QStringLiteral("password");
+    }
+    if (!baseToken || !type) {
+        co_return false;
+    }
+
+    GetTokenRequestEntity tokenRequest;
+    tokenRequest.flag = type;
+    tokenRequest.token = baseToken;
+    tokenRequest.deviceType = DeviceUtils::getDeviceType();
+    tokenRequest.deviceName = co_await DeviceUtils::getDeviceName();
+    tokenRequest.deviceOs = co_await DeviceUtils::getDeviceOs();
+    tokenRequest.deviceCode = co_await DeviceUtils::getDeviceId();
+    // No push service on the desktop: the device code stands in for its token.
+    tokenRequest.fcmToken = tokenRequest.deviceCode;
+    const NetResponse tokenResponse = co_await BaseApi::instance().getTokenV2(tokenRequest);
+    if (!tokenResponse.isSuccess()) {
+        toastFailure(tokenResponse);
+        co_return false;
+    }
+    const auto tokenAnswer = GetTokenResponseEntity::fromJson(tokenResponse.data.value_or(Json()));
+    const std::optional<QString> token = tokenAnswer.data ? tokenAnswer.data->token : std::nullopt;
+    if (!token) {
+        co_return false;
+    }
+
+    const NetResponse userResponse = co_await BaseClientUserApi::instance().getUserInfo(token);
+    if (!userResponse.isSuccess()) {
+        toastFailure(userResponse);
+        co_return false;
+    }
+    std::optional<UserInfoResponseData> user =
+        UserInfoResponseEntity::fromJson(userResponse.data.value_or(Json())).data;
+    if (!user) {
+        co_return false;
+    }
+    user->token = token;
+    user->baseToken = baseToken;
+    user->loginType = type;
+    UserUtils::userModule().set(std::move(user));
+    if (args.email) {
+        LocalStorage::setString(StorageKeys::account, *args.email);
+    } else {
+        LocalStorage::remove(StorageKeys::account);
+    }
+    signInSuccess();
+    co_return true;
+}
+
+void LoginUtils::signInSuccess() {
+    GlobalState::instance().signState.set(SignState::signIn());
+    QCoro::connect(reportSignIn(), &listener(), [] {});
+    UserUtils::updateUserInfoFile();
+    QCoro::connect(WebsocketUtils::connect(), &listener(), [] {});
+    ViewHooks::instance().backToMain();
+    ViewHooks::instance().toast(translate(QStringLiteral("signSuccess")));
+}
