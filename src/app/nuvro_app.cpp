@@ -16,10 +16,13 @@
 #include "ui/router/app_pages.h"
 #include "ui/router/navigator.h"
 
-#include <qcoro/qcorosignal.h>
+#include <qcoro/qcorofuture.h>
+#include <QApplication>
 #include <QLocale>
 #include <QMouseEvent>
+#include <QPromise>
 #include <QShortcut>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -33,16 +36,22 @@ void installViewHooks(QWidget* app) {
             co_return false;
         }
         // Closed by its buttons or by the back key; only the confirm button says yes.
+        // The dialog closes before its button's action runs, so the answer is given once the
+        // event that closed it is through.
         auto confirmed = std::make_shared<bool>(false);
-        auto* dialog =
+        auto answer = std::make_shared<QPromise<bool>>();
+        answer->start();
+        DialogUtils::showDialog(
             new ConfirmDialog(immediate({}), immediate([confirmed] { *confirmed = true; }),
-                              {title, content, nullptr, std::nullopt, std::nullopt});
-        QPointer<ConfirmDialog> open(dialog);
-        DialogUtils::showDialog(dialog, true, false);
-        if (open) {
-            co_await qCoro(dialog, &QObject::destroyed);
-        }
-        co_return *confirmed;
+                              {title, content, nullptr, std::nullopt, std::nullopt}),
+            true, false, [confirmed, answer] {
+                QTimer::singleShot(0, qApp, [confirmed, answer] {
+                    answer->addResult(*confirmed);
+                    answer->finish();
+                });
+            });
+        const bool result = co_await answer->future();
+        co_return result;
     };
     hooks.showLoading = [] { DialogUtils::showLoading(); };
     hooks.dismissLoading = [] { return DialogUtils::dismissDialog(); };
