@@ -1,6 +1,7 @@
 #include "account/login_callback_listener.h"
 
 #include "account/sign_in_answer_page.h"
+#include "base/logger_manager.h"
 
 #include <qcoro/qcorosignal.h>
 #include <QDesktopServices>
@@ -141,7 +142,12 @@ QCoro::Task<LoginCallbackListener::Result> LoginCallbackListener::authenticate(
     }
     current_ = &attempt;
     QPointer<LoginCallbackListener> self(this);
-    openBrowser_(QUrl::fromEncoded(url.toUtf8()));
+    if (!openBrowser_(QUrl::fromEncoded(url.toUtf8()))) {
+        // Nothing can come back: the port is not held open for the full wait.
+        loggerManager().writeOperationLog(QStringLiteral("the browser could not be opened"),
+                                          LogLevel::warning);
+        attempt.close();
+    }
     if (!attempt.isClosed()) {
         co_await qCoro(&attempt, &LoginCallbackAttempt::closed);
     }

@@ -62,7 +62,7 @@ public:
 
     // Opens `url` in the browser and waits on the port of `callbackUrlScheme`
     // ("http://localhost:<port>") for the first request. Fails with "CANCELED" when the wait ends
-    // without one (time-out, or a newer wait).
+    // without one (time-out, a newer wait, or no browser could be opened).
     QCoro::Task<Result> authenticate(QString url, QString callbackUrlScheme);
     void setTimeoutMs(int timeoutMs) { timeoutMs_ = timeoutMs; }
 

@@ -116,9 +116,11 @@ QCoro::Task<bool> LoginUtils::handleResult(QString url) {
         ViewHooks::instance().toast(translate(QStringLiteral("doNotSignInRepeat")));
         co_return false;
     }
-    co_return co_await signIn(
-        {.baseToken = query.queryItemValue(QStringLiteral("token"), QUrl::FullyDecoded),
-         .type = query.queryItemValue(QStringLiteral("type"), QUrl::FullyDecoded)});
+    // A named argument: this compiler destroys a temporary inside a co_await expression twice.
+    SignInArgs args{.baseToken = query.queryItemValue(QStringLiteral("token"), QUrl::FullyDecoded),
+                    .type = query.queryItemValue(QStringLiteral("type"), QUrl::FullyDecoded)};
+    const bool signedIn = co_await signIn(std::move(args));
+    co_return signedIn;
 }
 
 QCoro::Task<bool> LoginUtils::signIn(SignInArgs args) {

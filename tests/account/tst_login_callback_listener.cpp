@@ -114,10 +114,20 @@ private slots:
         QVERIFY(!opened);
     }
 
+    void aBrowserThatNeverComesBackEndsTheWait_data() {
+        QTest::addColumn<bool>("browserOpens");
+        QTest::addColumn<int>("timeoutMs");
+        QTest::newRow("time-out") << true << 300;
+        // Without a browser the wait ends at once, not after the time-out.
+        QTest::newRow("no browser") << false << 60 * 60 * 1000;
+    }
+
     void aBrowserThatNeverComesBackEndsTheWait() {
+        QFETCH(bool, browserOpens);
+        QFETCH(int, timeoutMs);
         const quint16 port = freePort();
-        LoginCallbackListener listener([](const QUrl&) { return true; });
-        listener.setTimeoutMs(300);
+        LoginCallbackListener listener([browserOpens](const QUrl&) { return browserOpens; });
+        listener.setTimeoutMs(timeoutMs);
         QSignalSpy toFront(&listener, &LoginCallbackListener::callbackReceived);
         const auto result = QCoro::waitFor(listener.authenticate("https://x/", schemeFor(port)));
         QVERIFY(!result.url);
