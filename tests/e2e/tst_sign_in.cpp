@@ -18,6 +18,8 @@
 #include "platform/platform_native_utils.h"
 #include "platform/user_data_protection.h"
 #include "support/client_process.h"
+#include "support/desktop_sandbox.h"
+#include "support/private_namespace.h"
 #include "support/reference_service.h"
 #include "ui/components/confirm_dialog.h"
 #include "ui/components/dialog_button.h"
@@ -29,6 +31,7 @@
 #include "ui/pages/main/main_page.h"
 #include "ui/router/navigator.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QNetworkAccessManager>
@@ -82,6 +85,8 @@ class TestSignIn : public QObject {
     Q_OBJECT
 
 private:
+    // The application's late start-up phase puts a launcher on the desktop: a scratch one.
+    DesktopSandbox desktop_;
     ReferenceService service_;
     std::unique_ptr<ClientProcess> install_;
     std::unique_ptr<Browser> browser_;
@@ -350,5 +355,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSignIn)
+int main(int argc, char* argv[]) {
+    return runTestsInPrivateNamespace<TestSignIn, QApplication>(argc, argv);
+}
 #include "tst_sign_in.moc"

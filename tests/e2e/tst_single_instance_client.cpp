@@ -1,4 +1,5 @@
 #include "support/client_process.h"
+#include "support/private_namespace.h"
 
 #include <QTest>
 
@@ -35,5 +36,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSingleInstanceClient)
+int main(int argc, char* argv[]) {
+    return runTestsInPrivateNamespace<TestSingleInstanceClient>(argc, argv);
+}
 #include "tst_single_instance_client.moc"
