@@ -4,6 +4,7 @@
 #include "app/single_instance.h"
 #include "app/window_front.h"
 #include "base/logger_manager.h"
+#include "base/redacted_url.h"
 #include "config/app_config.h"
 
 #include <QApplication>
@@ -40,7 +41,8 @@ int main(int argc, char* argv[]) {
     const auto receiveUrls = [](const QStringList& received) {
         const QString scheme = AppConfig::instance().environment.urlScheme;
         for (const QString& url : SingleInstance::schemeUrls(received, scheme)) {
-            loggerManager().writeOperationLog(QStringLiteral("Url received: ") + url +
+            // Whoever launches our scheme chooses the URL: a token in it stays out of the log.
+            loggerManager().writeOperationLog(QStringLiteral("Url received: ") + redactedUrl(url) +
                                               QStringLiteral(")"));
         }
     };

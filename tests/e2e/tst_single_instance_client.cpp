@@ -14,7 +14,10 @@ private slots:
 
         const QString url = "nuvroofficial://auth/callback?token=abc&type=google";
         QCOMPARE(client.startAgain({url}), 0);
-        QVERIFY(client.waitForLog("Url received: " + url + ")"));
+        // Logged, but without the token.
+        QVERIFY(client.waitForLog(
+            "Url received: nuvroofficial://auth/callback?token=***&type=google)"));
+        QVERIFY(client.logRecords().filter("token=abc").isEmpty());
         // A start without a URL only brings the window forward.
         QCOMPARE(client.startAgain({}), 0);
         QCOMPARE(client.logRecords().filter("Url received: ").size(), 1);
