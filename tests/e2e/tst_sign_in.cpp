@@ -168,7 +168,11 @@ private slots:
     }
 
     void cleanup() {
+        // Each test ends signed out, so that a channel still being opened for it stays shut, and
+        // with the service holding no channel of it.
+        GlobalState::instance().signState.set(SignState::signOut());
         WebsocketUtils::dispose();
+        QTRY_COMPARE(service_.webSocketConnections().size(), size_t(0));
         QDesktopServices::unsetUrlHandler("http");
         QDesktopServices::unsetUrlHandler("https");
         UserDataProtection::install(nullptr);
