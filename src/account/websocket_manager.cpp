@@ -155,8 +155,15 @@ void WebsocketManager::dispose() {
     if (!channel) {
         return;
     }
-    // The channel is closed but let go only once what it still has to send is out.
     QObject::disconnect(channel, nullptr, this, nullptr);
+    if (channel->state() != QAbstractSocket::ConnectedState) {
+        // Still opening: nothing was sent, and the opening must not complete for an ended
+        // session.
+        channel->abort();
+        channel->deleteLater();
+        return;
+    }
+    // The channel is closed but let go only once what it still has to send is out.
     channel->setParent(nullptr);
     QObject::connect(channel, &QWebSocket::disconnected, channel, &QObject::deleteLater);
     QTimer::singleShot(kCloseGraceMs, channel, &QObject::deleteLater);

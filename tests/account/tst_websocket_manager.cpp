@@ -91,6 +91,19 @@ private slots:
         QCOMPARE(manager.url(), std::optional<QString>(server.url()));
     }
 
+    void aDisposeDuringTheOpeningLeavesNothingOpen() {
+        TempInstall install;
+        ChannelServer server;
+        WebsocketManager manager;
+        // The sign-out comes before the connection to the service is even made.
+        manager.connect(server.url(), kHeaders, {});
+        manager.dispose();
+        QTest::qWait(1000);
+        for (const QPointer<QWebSocket>& socket : server.sockets) {
+            QVERIFY(!socket || socket->state() != QAbstractSocket::ConnectedState);
+        }
+    }
+
     void anEndedConnectionIsOpenedAgainAfterThePause() {
         TempInstall install;
         ChannelServer server;

@@ -172,7 +172,8 @@ private slots:
         // with the service holding no channel of it.
         GlobalState::instance().signState.set(SignState::signOut());
         WebsocketUtils::dispose();
-        QTRY_COMPARE(service_.webSocketConnections().size(), size_t(0));
+        QTRY_VERIFY2(service_.webSocketConnections().size() == 0,
+                     service_.webSocketConnections().dump().c_str());
         QDesktopServices::unsetUrlHandler("http");
         QDesktopServices::unsetUrlHandler("https");
         UserDataProtection::install(nullptr);
@@ -355,7 +356,8 @@ private slots:
         QVERIFY(!UserUtils::userModule().value());
         QVERIFY(userFileBytes().isEmpty());
         QCOMPARE(FileUtils::readFile(PathConstant::configFilePath()), QString());
-        QTRY_COMPARE(service_.webSocketConnections().size(), size_t(0));
+        QTRY_VERIFY2(service_.webSocketConnections().size() == 0,
+                     service_.webSocketConnections().dump().c_str());
     }
 };
 
