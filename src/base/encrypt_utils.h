@@ -7,7 +7,7 @@
 // AES-128-CBC with PKCS#7 padding and Base64 text, and MD5. The key and IV texts are settings of
 // the build (AppConfig's environment).
 class EncryptUtils {
-  public:
+public:
     // Base64 of the ciphertext of the UTF-8 bytes of `text` under the fixed key and IV.
     static QString aesEncrypt(const QString& text);
     // The inverse of aesEncrypt; malformed UTF-8 becomes the replacement character. Text that is

@@ -7,7 +7,7 @@
 // Analytics events. Desktop builds start no analytics service, so events are dropped here; their
 // parameters are still computed by the callers, and the debug category shows them.
 class FirebaseUtils {
-  public:
+public:
     using Parameters = QList<QPair<QString, QString>>;
     static void setEvent(const QString& name, const Parameters& parameters);
 };

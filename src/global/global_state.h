@@ -20,7 +20,7 @@ struct SignOutSteps {
 
 // The in-memory, observable application state. UI thread only.
 class GlobalState {
-  public:
+public:
     static GlobalState& instance();
     // The client uses instance(); tests build their own.
     GlobalState() = default;
@@ -46,7 +46,7 @@ class GlobalState {
     bool isConnected() const { return connectState() == ConnectState::connected; }
     bool isReloadConnect() const { return connectState() == ConnectState::reloadConnect; }
 
-  private:
+private:
     void signStateChanged(const SignState& state);
     void connectStateChanged(const ConnectState& state);
     void signOut();

@@ -3,7 +3,7 @@
 // What the native side reports about the connection, applied to the connection state. UI thread
 // only.
 class Utils {
-  public:
+public:
     // The connection is up.
     static void callVpnConnected();
     // The connection is gone: back to unconnected, unless nothing runs anyway or a rebuild

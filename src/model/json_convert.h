@@ -53,7 +53,7 @@ struct JsonTypeName<T> {
 // converted where the conversion table allows it and dropped otherwise; nothing throws out of
 // convert or convertListNotNull.
 class JsonConvert {
-  public:
+public:
     using Decoder = std::function<std::any(const Json&)>;
 
     // The shared instance, with every record of the client registered.
@@ -118,7 +118,7 @@ class JsonConvert {
     static bool parseBool(const QString& text);
     static QDateTime parseDateTime(const QString& text);
 
-  private:
+private:
     JsonConvert();
 
     template <typename T>

@@ -13,7 +13,7 @@ using Json = nlohmann::ordered_json;
 // Reading a required field that was never set. Readers that may meet a record decoded from a
 // malformed answer guard their reads with a try block.
 class UnsetFieldError : public std::logic_error {
-  public:
+public:
     UnsetFieldError() : std::logic_error("required field is unset") {}
 };
 
@@ -21,7 +21,7 @@ class UnsetFieldError : public std::logic_error {
 // converted leaves it unset.
 template <typename T>
 class Required {
-  public:
+public:
     Required() = default;
     Required(T value) : value_(std::move(value)) {}  // NOLINT: assigned like the plain value
 
@@ -48,7 +48,7 @@ class Required {
 
     friend bool operator==(const Required&, const Required&) = default;
 
-  private:
+private:
     std::optional<T> value_;
 };
 

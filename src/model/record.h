@@ -138,7 +138,7 @@ struct Record {
     // Value equality over the JSON members; fields that are not part of the JSON do not count.
     friend bool operator==(const Derived& a, const Derived& b) { return a.toJson() == b.toJson(); }
 
-  private:
+private:
     template <typename M>
     static void readMember(const Json& json, const char* name, M& member) {
         const auto it = json.find(name);

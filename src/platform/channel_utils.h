@@ -7,7 +7,7 @@
 // the client. The desktop platforms have no native code that sends them, but the handler is
 // installed all the same and reached through onMethodCall. UI thread only.
 class ChannelUtils {
-  public:
+public:
     // Installs the handler; calls that arrive earlier are refused.
     static void init();
     static bool isInstalled();

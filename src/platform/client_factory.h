@@ -7,6 +7,6 @@
 // Makes the platform client of the platform the client was built for; UnknownClient where there
 // is none.
 class ClientFactory {
-  public:
+public:
     static std::unique_ptr<NuvroClient> createClient();
 };

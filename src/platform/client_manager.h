@@ -6,7 +6,7 @@
 
 // Holds the platform client, created once during the environment phase of start-up.
 class ClientManager {
-  public:
+public:
     // Set by init; tests put a client of their own here.
     static std::unique_ptr<NuvroClient> client;
 

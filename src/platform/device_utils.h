@@ -7,7 +7,7 @@
 // of the configuration folder; brand, name, OS text and client version are computed once per
 // process from the native front (an empty cached text counts as not computed). UI thread only.
 class DeviceUtils {
-  public:
+public:
     // The id in the device-id file; when the file is absent or holds only blanks, the front's id,
     // which is written to the file. Before the paths are fixed the front's id is given as it is.
     static QCoro::Task<QString> getDeviceId();

@@ -6,7 +6,7 @@
 // The desktop clients' picture chooser: the system's file-open dialog, several files at once,
 // offering JPEG and PNG pictures. The one place below the screens that opens a window of its own.
 class ImagePicker {
-  public:
+public:
     // The name filters, in the order the dialog offers them.
     static QStringList nameFilters();
     // Shows the dialog (application-modal) without blocking the event loop and gives the chosen

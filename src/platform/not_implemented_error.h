@@ -4,6 +4,6 @@
 
 // Raised by a platform operation that this platform does not provide.
 class NotImplementedError : public std::runtime_error {
-  public:
+public:
     NotImplementedError() : std::runtime_error("not implemented") {}
 };

@@ -7,7 +7,7 @@
 // platform, created by ClientFactory and held by ClientManager; UI thread only. An operation the
 // platform does not provide fails with NotImplementedError.
 class NuvroClient {
-  public:
+public:
     virtual ~NuvroClient() = default;
 
     // Fragments of the adapter names that other VPN software creates; another VPN counts as

@@ -13,7 +13,7 @@
 // not tell, so callers never see an empty text there. The device id may be anything stable for
 // this computer; DeviceUtils keeps the first one it gets in the device-id file.
 class PlatformNativeFunction {
-  public:
+public:
     virtual ~PlatformNativeFunction() = default;
 
     // Starts the core with the configuration file already written; true when the core process

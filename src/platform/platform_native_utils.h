@@ -8,7 +8,7 @@
 // environment phase of start-up and never replaced; every call is forwarded to it, and with no
 // front (a platform the client does not serve) every call fails with NotImplementedError.
 class PlatformNativeUtils {
-  public:
+public:
     // The chosen front. Set by init; tests put a front of their own here.
     static std::unique_ptr<PlatformNativeFunction> platformNativeFunction;
 
@@ -29,6 +29,6 @@ class PlatformNativeUtils {
     static void setWebSocketUrl() {}
     static void backDeskTop() {}
 
-  private:
+private:
     static PlatformNativeFunction& front();
 };

@@ -5,7 +5,7 @@
 // The client of a platform that has none of its own: every operation fails with
 // NotImplementedError.
 class UnknownClient : public NuvroClient {
-  public:
+public:
     QStringList getOtherVpnList() override;
     QCoro::Task<QString> getDefaultInterfaceName() override;
     int getDerirezeBufferSize() override;

@@ -34,7 +34,7 @@ struct UnregisteredRecord : Record<UnregisteredRecord> {
 class TestJsonConvert : public QObject {
     Q_OBJECT
 
-  private slots:
+private slots:
     void toInt_data() {
         QTest::addColumn<Json>("value");
         QTest::addColumn<std::optional<qint64>>("expected");

@@ -11,7 +11,7 @@ class TestChannelUtils : public QObject {
 
     GlobalState& state() { return GlobalState::instance(); }
 
-  private slots:
+private slots:
     // Runs first: nothing is handled before start-up installs the handler.
     void callsBeforeInitAreRefused() {
         TempInstall install;

@@ -33,7 +33,7 @@ class TestDeviceUtils : public QObject {
         DeviceUtils::clearCache();
     }
 
-  private slots:
+private slots:
     void init() {
         machine_ = std::make_unique<MachineFixture>();
         machine_->writeTypicalMachine();

@@ -28,7 +28,7 @@ class TestLinuxClient : public QObject {
     QTemporaryDir home_;
     QTemporaryDir pictures_;
 
-  private slots:
+private slots:
     void initTestCase() {
         // The dialog starts in the user's picture folder; keep it away from the real one.
         qputenv("HOME", home_.path().toUtf8());

@@ -8,7 +8,7 @@
 class TestLinuxMachineFacts : public QObject {
     Q_OBJECT
 
-  private slots:
+private slots:
     void osReleaseValue_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");

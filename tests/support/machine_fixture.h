@@ -6,7 +6,7 @@
 // A throw-away file tree standing for a machine's root folder: the Linux front reads its machine
 // facts (firmware tables, machine id, os-release) below it.
 class MachineFixture {
-  public:
+public:
     QString root() const { return dir_.path(); }
     // Writes `text` to the file at `relativePath` below the root, creating its folders.
     void write(const QString& relativePath, const QString& text);
@@ -17,6 +17,6 @@ class MachineFixture {
 
     static constexpr const char* kMachineId = "3d1219c7c4c5404aaa1f6d2a48adfda4";
 
-  private:
+private:
     QTemporaryDir dir_;
 };

@@ -36,7 +36,7 @@ bool stoppedByCtrlC(const std::filesystem::path& profile) {
 
 // Installs the test core as an installed client has its core: <assets>\.config\nuvro\<name>.
 class CoreProcesses : public testing::Test {
-  protected:
+protected:
     void SetUp() override { killAllNamed({kCoreImageName, kOtherCase}); }
     void TearDown() override {
         SetEnvironmentVariableW(L"NUVRO_TEST_CORE_IGNORE_CTRL_C", nullptr);
@@ -63,7 +63,7 @@ class CoreProcesses : public testing::Test {
 
     LogCapture log;
 
-  private:
+private:
     std::vector<std::unique_ptr<TempFolder>> folders_;
 };
 

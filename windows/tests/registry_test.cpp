@@ -67,7 +67,7 @@ struct ProxyCase {
 };
 
 class SystemProxy : public testing::TestWithParam<ProxyCase> {
-  protected:
+protected:
     void SetUp() override {
         // Every case starts from a proxy that points somewhere else and is off.
         writeDword(L"ProxyEnable", 0);
@@ -125,7 +125,7 @@ TEST(RegistryKeys, AKeyThatCannotBeOpenedIsLeftAloneSilently) {
 }
 
 class UrlScheme : public testing::Test {
-  protected:
+protected:
     static constexpr const wchar_t* kSchemeKey = L"Software\\Classes\\nuvroofficial";
     void SetUp() override { RegDeleteTreeW(HKEY_CURRENT_USER, kSchemeKey); }
     void TearDown() override { RegDeleteTreeW(HKEY_CURRENT_USER, kSchemeKey); }

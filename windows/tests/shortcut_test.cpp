@@ -47,7 +47,7 @@ struct ExistingCase {
 };
 
 class DesktopShortcut : public testing::TestWithParam<ExistingCase> {
-  protected:
+protected:
     void SetUp() override {
         desktop = WindowsShortcutUtils::desktopDirectory();
         ASSERT_FALSE(desktop.empty());

@@ -8,7 +8,7 @@
 // The platform client on Linux. The core reads the JSON configuration, as on the other desktop
 // platform.
 class LinuxClient : public NuvroClient {
-  public:
+public:
     // `routeFile` is the routing table to read the default interface from (tests pass a fixture).
     explicit LinuxClient(QString routeFile = QString::fromLatin1(LinuxRouteTable::kRouteFile));
 
@@ -21,6 +21,6 @@ class LinuxClient : public NuvroClient {
     bool isUseDerireze() override;
     QCoro::Task<QStringList> pickMultiImage() override;
 
-  private:
+private:
     QString routeFile_;
 };

@@ -6,7 +6,7 @@
 // `root` ("/" on a real machine; tests pass a fixture tree). Each answer is the empty text when
 // the machine does not tell.
 class LinuxDeviceUtils {
-  public:
+public:
     explicit LinuxDeviceUtils(QString root = QStringLiteral("/"));
 
     // The main board's maker, else the system's maker (firmware tables in /sys/class/dmi/id).
@@ -21,7 +21,7 @@ class LinuxDeviceUtils {
     // The value of `key` in os-release text, with its quotes and escapes removed.
     static QString osReleaseValue(const QString& text, const QString& key);
 
-  private:
+private:
     QString readFact(const QString& relativePath) const;
 
     QString root_;

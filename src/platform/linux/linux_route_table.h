@@ -4,7 +4,7 @@
 
 // The kernel's IPv4 routing table as /proc/net/route shows it.
 class LinuxRouteTable {
-  public:
+public:
     static constexpr const char* kRouteFile = "/proc/net/route";
 
     // The interface of the default route that is up, the one of lowest metric when there are

@@ -10,7 +10,7 @@
 
 // Collects the lines that the Win32 layer logs while it lives.
 class LogCapture {
-  public:
+public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -19,7 +19,7 @@ class LogCapture {
     std::vector<std::string> lines() const;
     bool contains(const std::string& line) const;
 
-  private:
+private:
     mutable std::mutex mutex_;
     std::vector<std::string> lines_;
 };
@@ -27,7 +27,7 @@ class LogCapture {
 // A fresh folder (its name has a blank, as many install folders do) in the Wine user's temp
 // folder, removed with its content at the end.
 class TempFolder {
-  public:
+public:
     TempFolder();
     ~TempFolder();
     TempFolder(const TempFolder&) = delete;
@@ -35,7 +35,7 @@ class TempFolder {
 
     const std::filesystem::path& path() const { return path_; }
 
-  private:
+private:
     std::filesystem::path path_;
 };
 
@@ -62,7 +62,7 @@ std::map<std::string, std::string> waitForCoreReport(const std::filesystem::path
 
 // A handle that watches one process (to wait for it and read its exit code).
 class ProcessWatch {
-  public:
+public:
     explicit ProcessWatch(DWORD pid);
     ~ProcessWatch();
     ProcessWatch(const ProcessWatch&) = delete;
@@ -73,6 +73,6 @@ class ProcessWatch {
     // Waits for the end; true when it ended within `milliseconds`.
     bool waitForExit(DWORD milliseconds) const;
 
-  private:
+private:
     HANDLE handle_;
 };

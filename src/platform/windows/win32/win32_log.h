@@ -6,7 +6,7 @@
 // The Win32 layer writes its diagnostics through one sink. The client points it at the operation
 // log at start-up; tests point it at a list of lines. Without a sink, lines are dropped.
 class Win32Log {
-  public:
+public:
     using Sink = std::function<void(const std::string& utf8Line)>;
 
     static void setSink(Sink sink);

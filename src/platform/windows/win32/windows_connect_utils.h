@@ -11,7 +11,7 @@
 // A stop of the core in two halves, so that the caller chooses how to spend the grace between
 // them (the client waits on a timer; workers and tests sleep).
 class CoreStop {
-  public:
+public:
     // The polite half: finds the core and raises Ctrl+C on its console through
     // libNativeSendCtrlC.dll, with the client ignoring that Ctrl+C itself. Logs every step.
     static CoreStop sendCtrlC();
@@ -27,7 +27,7 @@ class CoreStop {
     // The core's process id, -1 when none was found.
     int64_t pid() const { return pid_; }
 
-  private:
+private:
     CoreStop(int64_t pid, HANDLE process) : pid_(pid), process_(process) {}
 
     int64_t pid_;
@@ -38,7 +38,7 @@ class CoreStop {
 
 // Start, stop and watch of the core program.
 class WindowsConnectUtils {
-  public:
+public:
     static constexpr std::chrono::seconds kStopGrace{2};
     static constexpr std::chrono::seconds kWatchInterval{2};
 

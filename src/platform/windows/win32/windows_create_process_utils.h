@@ -7,7 +7,7 @@
 // Starts a command line in a console of its own and lets it run: neither the process nor its
 // thread handle is kept.
 class WindowsCreateProcessUtils {
-  public:
+public:
     // `showWindow` is the SW_* value for the new console's window (SW_HIDE keeps it unseen).
     // On failure logs "错误码---------------" and the system error code.
     static bool createProcess(const std::wstring& commandLine, WORD showWindow);

@@ -6,7 +6,7 @@
 
 // The current user's data protection: bytes that only this Windows account can read back.
 class WindowsDataProtection {
-  public:
+public:
     // The protected form of `plain`; absent when the system refuses.
     static std::optional<std::string> protect(std::string_view plain);
     // The bytes behind a protected form; absent for anything that is not an intact protected

@@ -6,7 +6,7 @@
 // Machine facts from WMI. Each throws WmiError when the query fails and gives "" when WMI reports
 // no such object.
 class WindowsDeviceUtils {
-  public:
+public:
     static std::wstring getBrand();
     static std::wstring getSystemId();
     static std::wstring getSystemVersion();

@@ -4,7 +4,7 @@
 
 // The DNS server of the core's TUN adapter (connection name "nuvro").
 class WindowsDnsUtils {
-  public:
+public:
     static constexpr const wchar_t* kTunDns = L"198.18.0.2";
 
     // netsh from the system folder, by its full quoted path, with the arguments that give the

@@ -6,7 +6,7 @@
 inline constexpr wchar_t kCoreImageName[] = L"nuvro-core-windows-amd64.exe";
 
 class WindowsProcessUtils {
-  public:
+public:
     // The id of the process whose image name is exactly the core's (letter case counts); the
     // one enumerated last when there are several, -1 when there is none. Throws WmiError.
     static int64_t getProcessId();

@@ -7,7 +7,7 @@
 
 // The current user's system proxy and the client's URL scheme in the registry.
 class WindowsRegUtils {
-  public:
+public:
     static constexpr const wchar_t* kInternetSettingsPath =
         L"Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings";
 

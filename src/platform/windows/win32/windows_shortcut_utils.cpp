@@ -14,7 +14,7 @@ namespace {
 // COM for this thread, uninitialised again when it was initialised here. A thread that already
 // lives in another apartment keeps it; shell links work in either.
 class ComForThread {
-  public:
+public:
     ComForThread() : initialised_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
     ~ComForThread() {
         if (initialised_) {
@@ -24,7 +24,7 @@ class ComForThread {
     ComForThread(const ComForThread&) = delete;
     ComForThread& operator=(const ComForThread&) = delete;
 
-  private:
+private:
     bool initialised_;
 };
 

@@ -4,7 +4,7 @@
 
 // The desktop shortcut "Nuvro.lnk" to "<install>\Nuvro.exe".
 class WindowsShortcutUtils {
-  public:
+public:
     // The current user's desktop folder, from the shell's known folders; "" when unavailable.
     static std::wstring desktopDirectory();
     // Replaces the shortcut on the desktop with a fresh one whose target is `installDir` +

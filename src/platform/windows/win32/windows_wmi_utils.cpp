@@ -24,7 +24,7 @@ void check(const char* step, HRESULT hr) {
 
 // Balances a successful CoInitializeEx, also when a later step throws.
 class ComApartment {
-  public:
+public:
     ComApartment() { check("CoInitializeEx", CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)); }
     ~ComApartment() { CoUninitialize(); }
     ComApartment(const ComApartment&) = delete;
@@ -32,26 +32,26 @@ class ComApartment {
 };
 
 class Bstr {
-  public:
+public:
     explicit Bstr(const wchar_t* text) : value_(SysAllocString(text)) {}
     ~Bstr() { SysFreeString(value_); }
     Bstr(const Bstr&) = delete;
     Bstr& operator=(const Bstr&) = delete;
     BSTR get() const { return value_; }
 
-  private:
+private:
     BSTR value_;
 };
 
 class Variant {
-  public:
+public:
     Variant() { VariantInit(&value_); }
     ~Variant() { VariantClear(&value_); }
     Variant(const Variant&) = delete;
     Variant& operator=(const Variant&) = delete;
     VARIANT* get() { return &value_; }
 
-  private:
+private:
     VARIANT value_;
 };
 

@@ -12,17 +12,17 @@ struct IWbemClassObject;
 
 // A failed step of a WMI query, carrying that step's HRESULT.
 class WmiError : public std::runtime_error {
-  public:
+public:
     WmiError(const std::string& step, HRESULT hr);
     HRESULT hresult() const { return hr_; }
 
-  private:
+private:
     HRESULT hr_;
 };
 
 // One object returned by a query; valid only while the visitor that received it runs.
 class WmiObject {
-  public:
+public:
     explicit WmiObject(IWbemClassObject* object) : object_(object) {}
 
     // The property as text; "" when it is null or cannot be read as text.
@@ -30,7 +30,7 @@ class WmiObject {
     // The property as a 32-bit integer; absent when it is null or not a number.
     std::optional<int32_t> int32(const wchar_t* property) const;
 
-  private:
+private:
     IWbemClassObject* object_;
 };
 
@@ -38,7 +38,7 @@ class WmiObject {
 // and uninitialises it again on every path, so it can run on any thread that is not a
 // multithreaded apartment. A failed step throws WmiError.
 class WindowsWmiUtils {
-  public:
+public:
     // True for a failure HRESULT, except RPC_E_TOO_LATE (security already set in this process).
     static bool isError(HRESULT hr);
 
