@@ -4,6 +4,8 @@
 // until Ctrl+C, after which it appends "stopped by Ctrl+C" and exits with code 0. With
 // NUVRO_TEST_CORE_IGNORE_CTRL_C set it ignores Ctrl+C and only ends when it is killed.
 
+#include "platform/windows/win32/win32_text.h"
+
 #include <windows.h>
 
 #include <atomic>
@@ -28,18 +30,6 @@ std::wstring variable(const wchar_t* name) {
     return length == 0 || length >= 4096 ? L"" : std::wstring(value, length);
 }
 
-std::string utf8(const std::wstring& text) {
-    if (text.empty()) {
-        return {};
-    }
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                         nullptr, 0, nullptr, nullptr);
-    std::string result(static_cast<size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), result.data(), size,
-                        nullptr, nullptr);
-    return result;
-}
-
 }  // namespace
 
 int main() {
@@ -51,9 +41,10 @@ int main() {
     const DWORD sharing = GetConsoleProcessList(consoleProcesses, 8);
     {
         std::ofstream out(report.c_str(), std::ios::binary | std::ios::trunc);
-        out << "USERPROFILE=" << utf8(variable(L"USERPROFILE")) << "\n"
-            << "BRIMSEL_ENCRYPT_PWD=" << utf8(variable(L"BRIMSEL_ENCRYPT_PWD")) << "\n"
-            << "BRIMSEL_ENCRYPT_PWD_KEY=" << utf8(variable(L"BRIMSEL_ENCRYPT_PWD_KEY")) << "\n"
+        out << "USERPROFILE=" << Win32Text::toUtf8(variable(L"USERPROFILE")) << "\n"
+            << "BRIMSEL_ENCRYPT_PWD=" << Win32Text::toUtf8(variable(L"BRIMSEL_ENCRYPT_PWD")) << "\n"
+            << "BRIMSEL_ENCRYPT_PWD_KEY=" << Win32Text::toUtf8(variable(L"BRIMSEL_ENCRYPT_PWD_KEY"))
+            << "\n"
             << "flags=" << startup.dwFlags << "\n"
             << "show=" << startup.wShowWindow << "\n"
             << "console processes=" << sharing << "\n";
