@@ -7,6 +7,7 @@
 #include <QCommandLineParser>
 #include <QFile>
 #include <QGuiApplication>
+#include <QSaveFile>
 #include <cstdio>
 
 namespace {
@@ -22,9 +23,11 @@ bool pointClientAt(const Json& addresses, const QString& path, QString* error) {
         }
         const QByteArray bytes = file.readAll();
         environment = Json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);
-        file.close();
+        // Rewriting a file we cannot read would lose the settings someone put there.
         if (!environment.is_object()) {
-            environment = Json::object();
+            *error = QStringLiteral("%1 is not a JSON object; fix or remove it (left unchanged)")
+                         .arg(path);
+            return false;
         }
     }
     for (const char* key : {"apiHost", "wsUrl", "signInPageUrl", "downloadHost"}) {
@@ -32,11 +35,12 @@ bool pointClientAt(const Json& addresses, const QString& path, QString* error) {
     }
     environment["extraCaCertificate"] =
         addresses["caCertificate"].is_string() ? addresses["caCertificate"] : Json("");
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly) ||
+        out.write(QByteArray::fromStdString(environment.dump(2)) + '\n') < 0 || !out.commit()) {
         *error = QStringLiteral("cannot write %1").arg(path);
         return false;
     }
-    file.write(QByteArray::fromStdString(environment.dump(2)) + '\n');
     return true;
 }
 

@@ -68,6 +68,20 @@ private slots:
         QCOMPARE(written.value("wsAckCode", 0), 4100);
     }
 
+    void keepsAnEnvironmentItCannotRead() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("environment.json");
+        const QByteArray malformed = "{\"apiHost\": \"https://elsewhere.example\",";
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(malformed);
+        file.close();
+        ReferenceService service({"--write-environment", path});
+        QVERIFY(!service.start());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), malformed);
+    }
+
     void controlApiNeedsTheRunsToken() {
         ReferenceService service;
         QVERIFY(service.start());
