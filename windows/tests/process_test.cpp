@@ -165,14 +165,13 @@ TEST_F(CoreProcesses, StopEndsTheCoreByCtrlCEveryTime) {
         const auto assets = startCore();
         ProcessWatch watch(onlyPidNamed(kCoreImageName));
 
-        const auto started = std::chrono::steady_clock::now();
-        EXPECT_TRUE(WindowsConnectUtils::stopConnect());
-        const auto took = std::chrono::steady_clock::now() - started;
+        const TimedStop stop = timedStopConnect();
+        EXPECT_TRUE(stop.answer);
 
         EXPECT_TRUE(watch.waitForExit(0));
         EXPECT_TRUE(stoppedByCtrlC(assets));
-        EXPECT_GE(took, WindowsConnectUtils::kStopGrace);
-        EXPECT_LT(took, WindowsConnectUtils::kStopGrace + 3s);
+        EXPECT_GE(stop.took, WindowsConnectUtils::kStopGrace);
+        EXPECT_LT(stop.took, WindowsConnectUtils::kStopGrace + 3s);
         EXPECT_EQ(proxyEnable(), 0u);
         EXPECT_TRUE(log.contains("AttachConsole---true "));
         EXPECT_TRUE(log.contains("nativeSendCtrlC---true "));
@@ -184,14 +183,13 @@ TEST_F(CoreProcesses, StopKillsACoreThatIgnoresCtrlCAfterTheGrace) {
     const auto assets = startCore();
     ProcessWatch watch(onlyPidNamed(kCoreImageName));
 
-    const auto started = std::chrono::steady_clock::now();
-    EXPECT_TRUE(WindowsConnectUtils::stopConnect());
-    const auto took = std::chrono::steady_clock::now() - started;
+    const TimedStop stop = timedStopConnect();
+    EXPECT_TRUE(stop.answer);
 
     EXPECT_TRUE(watch.waitForExit(0));
     EXPECT_FALSE(stoppedByCtrlC(assets));
-    EXPECT_GE(took, WindowsConnectUtils::kStopGrace);
-    EXPECT_LT(took, WindowsConnectUtils::kStopGrace + 3s);
+    EXPECT_GE(stop.took, WindowsConnectUtils::kStopGrace);
+    EXPECT_LT(stop.took, WindowsConnectUtils::kStopGrace + 3s);
 }
 
 TEST_F(CoreProcesses, StopWithoutACoreAttachesNothingAndStillCancelsTheProxy) {
@@ -225,19 +223,11 @@ TEST_F(CoreProcesses, CtrlCIsRaisedOnlyForAProcessOnTheCallersConsole) {
 
 TEST_F(CoreProcesses, TheWatchReportsUntilTheCoreIsGone) {
     startCore();
-    std::vector<bool> reports;
-    std::mutex mutex;
-    std::jthread watch([&](std::stop_token stop) {
-        WindowsConnectUtils::checkProcess(
-            [&](bool alive) {
-                std::lock_guard lock(mutex);
-                reports.push_back(alive);
-            },
-            stop, 100ms);
-    });
+    WatchRecorder watch(100ms);
     std::this_thread::sleep_for(500ms);
     WindowsProcessUtils::killProcessByName();
     watch.join();
+    const std::vector<bool> reports = watch.reports();
 
     ASSERT_GE(reports.size(), 2u);
     EXPECT_TRUE(std::all_of(reports.begin(), reports.end() - 1, [](bool alive) { return alive; }));
@@ -245,12 +235,9 @@ TEST_F(CoreProcesses, TheWatchReportsUntilTheCoreIsGone) {
 }
 
 TEST_F(CoreProcesses, TheWatchOfACoreThatNeverStartedReportsGoneAtOnce) {
-    std::vector<bool> reports;
-    std::jthread watch([&](std::stop_token stop) {
-        WindowsConnectUtils::checkProcess([&](bool alive) { reports.push_back(alive); }, stop);
-    });
+    WatchRecorder watch;
     watch.join();
-    EXPECT_EQ(reports, std::vector<bool>{false});
+    EXPECT_EQ(watch.reports(), std::vector<bool>{false});
 }
 
 TEST_F(CoreProcesses, TheWatchEndsWhenAskedTo) {

@@ -134,30 +134,21 @@ TEST_F(ReferenceCore, RunsFromStartToAGracefulStop) {
     EXPECT_EQ(WindowsProcessUtils::getProcessId(), ids.front());
     ProcessWatch process(ids.front());
 
-    std::vector<bool> reports;
-    std::mutex mutex;
-    std::jthread watch([&](std::stop_token stop) {
-        WindowsConnectUtils::checkProcess(
-            [&](bool alive) {
-                std::lock_guard lock(mutex);
-                reports.push_back(alive);
-            },
-            stop);
-    });
+    WatchRecorder watch;
 
-    const auto stopping = std::chrono::steady_clock::now();
-    EXPECT_TRUE(WindowsConnectUtils::stopConnect());
-    const auto took = std::chrono::steady_clock::now() - stopping;
+    const TimedStop stop = timedStopConnect();
+    EXPECT_TRUE(stop.answer);
 
     EXPECT_TRUE(process.waitForExit(0));
     EXPECT_TRUE(logShows("received Ctrl+C, stopping")) << coreLog();
     EXPECT_TRUE(logShows("core stopped")) << coreLog();
-    EXPECT_GE(took, WindowsConnectUtils::kStopGrace);
-    EXPECT_LT(took, WindowsConnectUtils::kStopGrace + 3s);
+    EXPECT_GE(stop.took, WindowsConnectUtils::kStopGrace);
+    EXPECT_LT(stop.took, WindowsConnectUtils::kStopGrace + 3s);
     EXPECT_EQ(proxyEnable(), 0u);
 
     // The watch sees the core gone at its next check and ends by itself.
     watch.join();
+    const std::vector<bool> reports = watch.reports();
     ASSERT_GE(reports.size(), 2u);
     EXPECT_TRUE(reports.front());
     EXPECT_FALSE(reports.back());
@@ -170,14 +161,13 @@ TEST_F(ReferenceCore, ACoreThatIgnoresCtrlCIsEndedAfterTheGrace) {
     ProcessWatch process(static_cast<DWORD>(WindowsProcessUtils::getProcessId()));
     ASSERT_TRUE(process.valid());
 
-    const auto stopping = std::chrono::steady_clock::now();
-    EXPECT_TRUE(WindowsConnectUtils::stopConnect());
-    const auto took = std::chrono::steady_clock::now() - stopping;
+    const TimedStop stop = timedStopConnect();
+    EXPECT_TRUE(stop.answer);
 
     EXPECT_TRUE(process.waitForExit(0));
     EXPECT_FALSE(logShows("core stopped")) << coreLog();
     EXPECT_TRUE(log.contains("nativeSendCtrlC---true "));
-    EXPECT_GE(took, WindowsConnectUtils::kStopGrace);
-    EXPECT_LT(took, WindowsConnectUtils::kStopGrace + 3s);
+    EXPECT_GE(stop.took, WindowsConnectUtils::kStopGrace);
+    EXPECT_LT(stop.took, WindowsConnectUtils::kStopGrace + 3s);
     EXPECT_EQ(WindowsProcessUtils::getProcessId(), -1);
 }

@@ -137,3 +137,24 @@ bool ProcessWatch::running() const {
 bool ProcessWatch::waitForExit(DWORD milliseconds) const {
     return WaitForSingleObject(handle_, milliseconds) == WAIT_OBJECT_0;
 }
+
+TimedStop timedStopConnect() {
+    const auto started = std::chrono::steady_clock::now();
+    const bool answer = WindowsConnectUtils::stopConnect();
+    return {answer, std::chrono::steady_clock::now() - started};
+}
+
+WatchRecorder::WatchRecorder(std::chrono::milliseconds interval)
+    : thread_([this, interval](std::stop_token stop) {
+          WindowsConnectUtils::checkProcess(
+              [this](bool alive) {
+                  std::lock_guard lock(mutex_);
+                  reports_.push_back(alive);
+              },
+              stop, interval);
+      }) {}
+
+std::vector<bool> WatchRecorder::reports() const {
+    std::lock_guard lock(mutex_);
+    return reports_;
+}

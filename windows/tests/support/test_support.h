@@ -1,11 +1,15 @@
 #pragma once
 
+#include "platform/windows/win32/windows_connect_utils.h"
+
 #include <windows.h>
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 // Collects the lines that the Win32 layer logs while it lives.
@@ -75,4 +79,27 @@ public:
 
 private:
     HANDLE handle_;
+};
+
+// `WindowsConnectUtils::stopConnect` with its answer and how long it took.
+struct TimedStop {
+    bool answer;
+    std::chrono::steady_clock::duration took;
+};
+TimedStop timedStopConnect();
+
+// The core watch running on its own thread, keeping what it reports.
+class WatchRecorder {
+public:
+    explicit WatchRecorder(
+        std::chrono::milliseconds interval = WindowsConnectUtils::kWatchInterval);
+
+    // Waits until the watch has ended by itself.
+    void join() { thread_.join(); }
+    std::vector<bool> reports() const;
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<bool> reports_;
+    std::jthread thread_;  // last, so it starts after what it writes to
 };
