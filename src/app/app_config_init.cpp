@@ -13,6 +13,7 @@
 #endif
 
 #include <QGuiApplication>
+#include <QIcon>
 #include <QScreen>
 #include <QWidget>
 #include <exception>
@@ -52,6 +53,8 @@ void AppConfig::initWindowManager(QWidget* window) {
         throw std::runtime_error("no window to manage");
     }
     window->setWindowTitle(environment.appName);
+    // Every window, the task bar and the tray show the application's icon.
+    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/assets/app_icon.png")));
     window->setMinimumSize(kDesignWindowSize);
     window->resize(kDesignWindowSize);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {

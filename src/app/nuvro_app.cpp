@@ -5,6 +5,7 @@
 #include "global/global_state.h"
 #include "global/view_hooks.h"
 #include "i18n/messages.h"
+#include "ui/components/accessibility.h"
 #include "ui/components/app_colors.h"
 #include "ui/components/confirm_dialog.h"
 #include "ui/components/dialog_overlay.h"
@@ -42,8 +43,9 @@ void installViewHooks(QWidget* app) {
         auto answer = std::make_shared<QPromise<bool>>();
         answer->start();
         DialogUtils::showDialog(
-            new ConfirmDialog(immediate({}), immediate([confirmed] { *confirmed = true; }),
-                              {title, content, nullptr, std::nullopt, std::nullopt}),
+            new ConfirmDialog(
+                immediate({}), immediate([confirmed] { *confirmed = true; }),
+                {title, content, nullptr, std::nullopt, std::nullopt, ConfirmDialog::Kind::plain}),
             true, false, [confirmed, answer] {
                 QTimer::singleShot(0, qApp, [confirmed, answer] {
                     answer->addResult(*confirmed);
@@ -93,6 +95,8 @@ void installSignOutSteps() {
 
 NuvroApp::NuvroApp(const QString& locale, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("application"));
+    // Before the first screen is built, so that every widget is described the client's way.
+    Accessibility::install();
     setLocale(QLocale(locale));
     applyTheme();
 
@@ -105,12 +109,17 @@ NuvroApp::NuvroApp(const QString& locale, QWidget* parent) : QWidget(parent) {
     installViewHooks(this);
     installSignOutSteps();
 
-    for (const QKeySequence& key :
-         {QKeySequence(Qt::Key_Escape), QKeySequence(QKeySequence::Back)}) {
-        auto* back = new QShortcut(key, this);
-        back->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(back, &QShortcut::activated, this, &NuvroApp::systemBack);
-    }
+    auto* back = new QShortcut(QKeySequence(QKeySequence::Back), this);
+    back->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(back, &QShortcut::activated, this, &NuvroApp::systemBack);
+    // Escape answers a dialog with its cancel button; without a dialog it is the back action.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, this, [this] {
+        if (!overlays_->dialogs()->handleEscape()) {
+            navigator_->systemBack();
+        }
+    });
     navigator_->push(QString::fromLatin1(AppPages::main));
 }
 

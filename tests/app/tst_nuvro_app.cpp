@@ -17,11 +17,13 @@
 #include "ui/pages/main/home/home_widget.h"
 #include "ui/pages/main/main_logic.h"
 #include "ui/pages/main/main_page.h"
+#include "ui/pages/main/main_tab_bar.h"
 #include "ui/pages/main/main_tab_button.h"
 #include "ui/pages/main/settings/settings_widget.h"
 #include "ui/router/navigator.h"
 
 #include <QAccessible>
+#include <QAccessibleInterface>
 #include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
@@ -36,6 +38,30 @@ private:
     std::unique_ptr<NuvroApp> app;
 
     MainPage* mainPage() { return qobject_cast<MainPage*>(app->navigator()->currentPage()); }
+
+    // Presses `key` where the focus is, as a keyboard user does.
+    static void press(Qt::Key key) {
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        QTest::keyClick(focus, key);
+    }
+
+    // Every node of the tree below `iface` that a reader would stop at without hearing a name:
+    // a focusable one, or a shown picture, line or frame that says nothing (decoration left in
+    // the tree). Texts read themselves; an empty plain container is only filler.
+    static void collectUnnamed(QAccessibleInterface* iface, QStringList& found) {
+        const QAccessible::State state = iface->state();
+        const bool named = !iface->text(QAccessible::Name).isEmpty();
+        const QAccessible::Role role = iface->role();
+        const bool silentLeaf = iface->childCount() == 0 && !state.invisible &&
+                                role != QAccessible::StaticText && role != QAccessible::Client;
+        if (!named && (state.focusable || silentLeaf)) {
+            found << QString::fromLatin1(iface->object()->metaObject()->className());
+        }
+        for (int i = 0; i < iface->childCount(); ++i) {
+            collectUnnamed(iface->child(i), found);
+        }
+    }
 
 private slots:
     void initTestCase() { GlobalState::instance().init(true); }
@@ -150,6 +176,107 @@ private slots:
         QVERIFY(dialog);
         QTest::mouseClick(dialog->leftButton(), Qt::LeftButton);
         QTRY_VERIFY(!app->overlays()->dialogs()->topDialog());
+        QVERIFY(!state.signInWaiting());
+        state.signState.set(SignState::signIn());
+    }
+
+    void tabsAreAPageTabListWithTheSelection() {
+        MainPage* page = mainPage();
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(page->tabBar());
+        QCOMPARE(list->role(), QAccessible::PageTabList);
+        QCOMPARE(list->childCount(), 2);
+        QCOMPARE(list->child(0)->role(), QAccessible::PageTab);
+        QVERIFY(list->child(0)->state().selected);
+        QVERIFY(!list->child(1)->state().selected);
+        page->tabButton(1)->click();
+        QVERIFY(list->child(1)->state().selected);
+        QVERIFY(!list->child(0)->state().selected);
+    }
+
+    void everyStopOfTheMainPageHasAName_data() {
+        QTest::addColumn<QString>("sign");
+        QTest::newRow("signed out") << "signOut";
+        QTest::newRow("signed in") << "signIn";
+    }
+
+    void everyStopOfTheMainPageHasAName() {
+        QFETCH(QString, sign);
+        GlobalState::instance().signState.set(sign == "signIn" ? SignState::signIn()
+                                                               : SignState::signOut());
+        for (int tab : {0, 1}) {
+            mainPage()->tabButton(tab)->click();
+            QStringList unnamed;
+            collectUnnamed(QAccessible::queryAccessibleInterface(app.get()), unnamed);
+            QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(", ")));
+        }
+        GlobalState::instance().signState.set(SignState::signIn());
+    }
+
+    // Tab goes round the page through the selected tab only; the arrow keys move between the
+    // tabs and open them, mirrored right to left; Enter opens the focused tab.
+    void tabBarFromTheKeyboard_data() {
+        QTest::addColumn<int>("direction");
+        QTest::newRow("left to right") << int(Qt::LeftToRight);
+        QTest::newRow("right to left") << int(Qt::RightToLeft);
+    }
+
+    void tabBarFromTheKeyboard() {
+        QFETCH(int, direction);
+        app->setLayoutDirection(Qt::LayoutDirection(direction));
+        GlobalState::instance().signState.set(SignState::signOut());
+        MainPage* page = mainPage();
+        MainTabButton* home = page->tabButton(0);
+        MainTabButton* settings = page->tabButton(1);
+        home->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(home->hasFocus());
+
+        QList<QWidget*> stops;
+        for (int i = 0; i < 20 && (stops.isEmpty() || QApplication::focusWidget() != home); ++i) {
+            press(Qt::Key_Tab);
+            stops << QApplication::focusWidget();
+        }
+        QCOMPARE(stops.last(), home);
+        QVERIFY(!stops.contains(settings));
+        QVERIFY(stops.contains(page->homeWidget()->signInButton()));
+
+        const Qt::Key forward = direction == Qt::RightToLeft ? Qt::Key_Left : Qt::Key_Right;
+        const Qt::Key backward = direction == Qt::RightToLeft ? Qt::Key_Right : Qt::Key_Left;
+        press(forward);
+        QCOMPARE(page->currentTab(), page->settingsWidget());
+        QVERIFY(settings->hasFocus());
+        QVERIFY(settings->isSelected());
+        press(forward);  // round past the end
+        QCOMPARE(page->currentTab(), page->homeWidget());
+        QVERIFY(home->hasFocus());
+        press(Qt::Key_End);
+        QVERIFY(settings->hasFocus());
+        press(backward);
+        QVERIFY(home->hasFocus());
+        QCOMPARE(page->currentTab(), page->homeWidget());
+
+        // Focused without being opened (a click takes the focus), Enter opens it.
+        settings->setFocus(Qt::TabFocusReason);
+        QCOMPARE(page->currentTab(), page->homeWidget());
+        press(Qt::Key_Return);
+        QCOMPARE(page->currentTab(), page->settingsWidget());
+        GlobalState::instance().signState.set(SignState::signIn());
+    }
+
+    // From the home tab's sign-in button, Enter asks for the confirmation with the focus on it;
+    // Escape answers no and gives the focus back.
+    void confirmationFromTheKeyboard() {
+        GlobalState& state = GlobalState::instance();
+        state.signState.set(SignState::signOut());
+        auto* signIn = mainPage()->homeWidget()->signInButton();
+        signIn->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(signIn->hasFocus());
+        press(Qt::Key_Enter);
+        auto* dialog = qobject_cast<ConfirmDialog*>(app->overlays()->dialogs()->topDialog());
+        QVERIFY(dialog);
+        QCOMPARE(QApplication::focusWidget(), dialog->rightButton());
+        press(Qt::Key_Escape);
+        QTRY_VERIFY(!app->overlays()->dialogs()->topDialog());
+        QCOMPARE(QApplication::focusWidget(), signIn);
         QVERIFY(!state.signInWaiting());
         state.signState.set(SignState::signIn());
     }

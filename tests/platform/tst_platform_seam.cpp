@@ -86,6 +86,9 @@ private slots:
         QCOMPARE(QCoro::waitFor(PlatformNativeUtils::getConfigDirPath()), QString());
         QVERIFY(PathConstant::configFilePath().endsWith("/config.yaml"));
         QVERIFY(GlobalState::instance().signOutSteps().closeConnect);
+        // The window, the task bar and the tray show the application's icon.
+        QVERIFY(!window.windowIcon().isNull());
+        QCOMPARE(window.windowIcon().pixmap(64).size(), QSize(64, 64));
         QVERIFY(FileUtils::readFile(desktop.home() + "/.config/mimeapps.list")
                     .contains("x-scheme-handler/nuvroofficial=nuvro-url-handler.desktop"));
 

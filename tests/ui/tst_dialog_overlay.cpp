@@ -1,8 +1,10 @@
 #include "i18n/language.h"
 #include "i18n/messages.h"
+#include "support/accessibility_events.h"
 #include "support/overlay_window.h"
 #include "support/temp_install.h"
 #include "ui/components/confirm_dialog.h"
+#include "ui/components/custom_loading.h"
 #include "ui/components/dialog_button.h"
 #include "ui/components/dialog_overlay.h"
 #include "ui/components/dialog_utils.h"
@@ -13,8 +15,11 @@
 
 #include <qcoro/qcorosignal.h>
 #include <QAccessible>
+#include <QApplication>
 #include <QEventLoop>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -33,6 +38,17 @@ QString accessibleName(QWidget* widget) {
 void flushDeletes() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
+
+// A page with one button, focused from the keyboard, under the overlay.
+struct FocusedPage {
+    QPushButton* button = new QPushButton("On the page");
+    OverlayWindow window{button};
+
+    FocusedPage() {
+        button->setFocus(Qt::TabFocusReason);
+        window.host().setAttribute(Qt::WA_KeyboardFocusChange);
+    }
+};
 
 // Something a test can finish at a moment of its choosing.
 class Gate : public QObject {
@@ -280,6 +296,167 @@ private slots:
         for (auto* label : dialog->findChildren<QLabel*>()) {
             QVERIFY(label->text() != "unused");
         }
+    }
+
+    // The focus lands on the answer the user most likely wants; Cancel where confirming destroys.
+    void focusGoesToTheLikelyAnswer_data() {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QString>("focused");
+        QTest::newRow("information") << "info"
+                                     << "Ok";
+        QTest::newRow("confirmation") << "confirm"
+                                      << "Confirm";
+        QTest::newRow("destructive confirmation") << "destructive"
+                                                  << "Cancel";
+        QTest::newRow("region refused") << "region"
+                                        << "Confirm";
+    }
+
+    void focusGoesToTheLikelyAnswer() {
+        QFETCH(QString, dialog);
+        QFETCH(QString, focused);
+        FocusedPage page;
+        if (dialog == "info") {
+            DialogUtils::showInfoDialog("content", "title");
+        } else if (dialog == "region") {
+            NotAvailableUseView::open();
+        } else {
+            DialogUtils::showConfirmDialog(
+                immediate({}), immediate({}), "Delete", "Sure?", nullptr, true,
+                dialog == "destructive" ? ConfirmDialog::Kind::destructive
+                                        : ConfirmDialog::Kind::plain);
+        }
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        QVERIFY(page.window.dialogs().topDialog()->isAncestorOf(focus));
+        QCOMPARE(accessibleName(focus), focused);
+    }
+
+    void dialogsAreAnnouncedWhenTheyOpenAndClose_data() {
+        QTest::addColumn<bool>("alert");
+        QTest::newRow("information: an alert") << true;
+        QTest::newRow("confirmation") << false;
+    }
+
+    void dialogsAreAnnouncedWhenTheyOpenAndClose() {
+        QFETCH(bool, alert);
+        FocusedPage page;
+        AccessibilityEvents events;
+        if (alert) {
+            DialogUtils::showInfoDialog("The device has been removed.", "Warn");
+        } else {
+            DialogUtils::showConfirmDialog(immediate({}), immediate({}), "Log out", "Sure?");
+        }
+        QWidget* dialog = page.window.dialogs().topDialog();
+        const int start = events.indexOf(dialog, QAccessible::DialogStart);
+        QVERIFY(start >= 0);
+        QCOMPARE(events.contains(dialog, QAccessible::Alert), alert);
+        // Then the focus moves into it, where a reader reads the dialog's name and message.
+        QVERIFY(events.indexOf(QApplication::focusWidget(), QAccessible::Focus, start) > start);
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(dialog);
+        QCOMPARE(iface->role(), alert ? QAccessible::AlertMessage : QAccessible::Dialog);
+        QCOMPARE(iface->text(QAccessible::Name), alert ? QString("Warn") : QString("Log out"));
+
+        page.window.dialogs().closeRequest();
+        QVERIFY(events.contains(dialog, QAccessible::DialogEnd));
+    }
+
+    // Enter presses the focused button, or the default one when the focus is elsewhere in the
+    // dialog; Escape presses Cancel, where the dialog may be dismissed.
+    void dialogKeys_data() {
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("backDismiss");
+        QTest::addColumn<QString>("ran");
+        QTest::newRow("Enter on the default")
+            << "default" << int(Qt::Key_Enter) << true << "confirm";
+        QTest::newRow("Return on the default")
+            << "default" << int(Qt::Key_Return) << true << "confirm";
+        QTest::newRow("Enter on Cancel") << "cancel" << int(Qt::Key_Enter) << true << "cancel";
+        QTest::newRow("Enter in a text field")
+            << "field" << int(Qt::Key_Return) << true << "confirm";
+        QTest::newRow("Escape") << "default" << int(Qt::Key_Escape) << true << "cancel";
+        QTest::newRow("Escape in a text field")
+            << "field" << int(Qt::Key_Escape) << true << "cancel";
+        QTest::newRow("Escape, not dismissible") << "default" << int(Qt::Key_Escape) << false << "";
+    }
+
+    void dialogKeys() {
+        QFETCH(QString, focus);
+        QFETCH(int, key);
+        QFETCH(bool, backDismiss);
+        QFETCH(QString, ran);
+        FocusedPage page;
+        QStringList answers;
+        auto* field = new QLineEdit;
+        DialogUtils::showConfirmDialog(immediate([&] { answers << "cancel"; }),
+                                       immediate([&] { answers << "confirm"; }), "Rename", "",
+                                       field, backDismiss);
+        auto* dialog = qobject_cast<ConfirmDialog*>(page.window.dialogs().topDialog());
+        QWidget* target = QApplication::focusWidget();
+        if (focus == "cancel") {
+            QTest::keyClick(target, Qt::Key_Tab);
+            target = QApplication::focusWidget();
+            QCOMPARE(target, dialog->leftButton());
+        } else if (focus == "field") {
+            field->setFocus(Qt::TabFocusReason);
+            target = field;
+        }
+        QTest::keyClick(target, Qt::Key(key));
+        QCOMPARE(answers.join(","), ran);
+        QCOMPARE(page.window.dialogs().dialogCount(), ran.isEmpty() ? 1 : 0);
+    }
+
+    void escapeClosesAnInformationDialogWithoutItsAction() {
+        FocusedPage page;
+        int pressed = 0;
+        DialogUtils::showInfoDialog("content", "title", nullptr, [&pressed] { ++pressed; });
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QCOMPARE(page.window.dialogs().dialogCount(), 0);
+        QCOMPARE(pressed, 0);
+    }
+
+    void tabStaysInsideTheDialog() {
+        FocusedPage page;
+        DialogUtils::showConfirmDialog(immediate({}), immediate({}), "Title", "Sure?");
+        auto* dialog = qobject_cast<ConfirmDialog*>(page.window.dialogs().topDialog());
+        QStringList order;
+        for (int i = 0; i < 3; ++i) {
+            order << accessibleName(QApplication::focusWidget());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QCOMPARE(order, QStringList({"Confirm", "Cancel", "Confirm"}));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), dialog->rightButton());
+    }
+
+    void focusReturnsWhereItWas() {
+        FocusedPage page;
+        DialogOverlay& overlay = page.window.dialogs();
+        DialogUtils::showConfirmDialog(immediate({}), immediate({}), "Title", "Sure?");
+        auto* dialog = qobject_cast<ConfirmDialog*>(overlay.topDialog());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);  // to Cancel
+
+        // The loading indicator over the dialog holds the focus, then gives it back to Cancel.
+        overlay.showLoading("wait");
+        QVERIFY(qobject_cast<CustomLoading*>(QApplication::focusWidget()));
+        overlay.closeRequest();
+        QCOMPARE(QApplication::focusWidget(), dialog->leftButton());
+
+        overlay.closeRequest();
+        QCOMPARE(QApplication::focusWidget(), page.button);
+    }
+
+    // A dialog opened while the loading indicator shows gets the focus once it has gone, not
+    // the page beneath both.
+    void dialogOpenedUnderTheLoadingIndicatorGetsTheFocusAfterIt() {
+        FocusedPage page;
+        DialogOverlay& overlay = page.window.dialogs();
+        overlay.showLoading("wait");
+        DialogUtils::showInfoDialog("Failed", "Warn");
+        overlay.closeRequest();
+        auto* info = qobject_cast<InfoDialog*>(overlay.topDialog());
+        QCOMPARE(QApplication::focusWidget(), info->okButton());
     }
 
     void notAvailableViewOnlyEndsTheClient() {

@@ -50,6 +50,28 @@ private slots:
         QVERIFY(!window.toasts().toast());
     }
 
+    // As wide as its text needs: a message that fits between the edges stays on one line.
+    void widthFollowsTheText_data() {
+        QTest::addColumn<QString>("message");
+        QTest::newRow("short") << "Server is busy, try later";
+        QTest::newRow("one word") << "Saved";
+        QTest::newRow("nearly the whole width") << "Network error, please check your network";
+    }
+
+    void widthFollowsTheText() {
+        QFETCH(QString, message);
+        OverlayWindow window;
+        ToastUtils::show(message);
+        QLabel* toast = window.toasts().toast();
+        const QMargins padding = toast->contentsMargins();
+        const int textWidth = toast->fontMetrics().horizontalAdvance(message);
+        const int available = 375 - 2 * 18 - padding.left() - padding.right();
+        QVERIFY2(textWidth <= available, "the message must fit on one line");
+        QCOMPARE(toast->height(), toast->fontMetrics().height() + padding.top() + padding.bottom());
+        QVERIFY(toast->width() < 375 - 2 * 18 || textWidth > available - 10);
+        QCOMPARE(toast->geometry().center().x(), window.toasts().rect().center().x());
+    }
+
     void staysInsideTheWindowAndLetsClicksThrough() {
         auto* beneath = new QPushButton("beneath");
         OverlayWindow window(beneath);

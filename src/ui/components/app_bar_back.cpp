@@ -5,23 +5,21 @@
 #include "ui/router/navigator.h"
 
 #include <QEvent>
-#include <QHBoxLayout>
 
+namespace {
+SvgWidget* backArrow() {
+    return new SvgWidget(QStringLiteral(":/svg/common_arrow_back.svg"), 22, 0, AppColors::text);
+}
+}  // namespace
+
+// The catalogue has no word for "back" in any language, so the name stays English.
 AppBarBack::AppBarBack(std::function<void()> onBackClick, QWidget* parent)
-    : QToolButton(parent), onBackClick_(std::move(onBackClick)) {
-    setAutoRaise(true);
-    setCursor(Qt::PointingHandCursor);
-    setAccessibleName(QStringLiteral("Back"));
-    setToolTip(accessibleName());
-    setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
+    : IconButton(QStringLiteral("Back"), {backArrow()}, parent),
+      onBackClick_(std::move(onBackClick)),
+      arrow_(findChild<SvgWidget*>()) {
     setFixedSize(48, 48);
-    arrow_ = new SvgWidget(QStringLiteral(":/svg/common_arrow_back.svg"), 22, 0, AppColors::text);
-    arrow_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(arrow_, 0, Qt::AlignCenter);
     arrow_->setMirrored(layoutDirection() == Qt::RightToLeft);
-    connect(this, &QToolButton::clicked, this, [this] {
+    connect(this, &QAbstractButton::clicked, this, [this] {
         if (onBackClick_) {
             onBackClick_();
         } else if (Navigator* navigator = Navigator::current()) {
@@ -35,7 +33,7 @@ bool AppBarBack::isMirrored() const {
 }
 
 void AppBarBack::changeEvent(QEvent* event) {
-    QToolButton::changeEvent(event);
+    IconButton::changeEvent(event);
     if (event->type() == QEvent::LayoutDirectionChange) {
         arrow_->setMirrored(layoutDirection() == Qt::RightToLeft);
     }

@@ -13,4 +13,6 @@ inline const QColor inputBorder{0xE4, 0xE4, 0xE4};
 inline const QColor pageBackground{0xF1, 0xF1, 0xF1};  // pages and title bars
 inline const QColor toastBackground{0, 0, 0, 0xAA};
 inline const QColor dialogMask{0, 0, 0, 0x59};
+// Dark navy: at least 3:1 against white, the page grey and both greens.
+inline const QColor focusRing{0x06, 0x2A, 0x66};
 }  // namespace AppColors

@@ -6,14 +6,15 @@
 #include "ui/components/dialog_overlay.h"
 #include "ui/components/texts.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QVBoxLayout>
 
 namespace {
 constexpr qreal kRadius = 8;
 constexpr int kEdgeInset = 25;
+constexpr int kSeparator = 1;
 }  // namespace
 
 ConfirmDialog::ConfirmDialog(AsyncAction onLeft, AsyncAction onRight, Options options,
@@ -45,20 +46,15 @@ ConfirmDialog::ConfirmDialog(AsyncAction onLeft, AsyncAction onRight, Options op
         body->addWidget(content);
     }
     column->addLayout(body);
+    // The line above the buttons is painted, not a widget: it is only decoration.
+    column->addSpacing(kSeparator);
 
-    auto* separator = new QFrame(this);
-    separator->setFixedHeight(1);
-    separator->setAutoFillBackground(true);
-    QPalette line = separator->palette();
-    line.setColor(QPalette::Window, AppColors::accent);
-    separator->setPalette(line);
-    column->addWidget(separator);
-
+    // The outer lower corners are rounded: the cancel button's at the start of the line.
     Decoration leftFill = decorations::radiusDecoration(kRadius, Qt::transparent, 0, Qt::white);
-    leftFill.roundedCorners = Decoration::bottomLeft;
+    leftFill.roundedCorners = Decoration::bottomStart;
     Decoration rightFill =
         decorations::radiusDecoration(kRadius, Qt::transparent, 0, AppColors::accent);
-    rightFill.roundedCorners = Decoration::bottomRight;
+    rightFill.roundedCorners = Decoration::bottomEnd;
     left_ = new DialogButton(leftFill, Style::s16w400(AppColors::darkGreen),
                              answer(std::move(onLeft)), this);
     right_ =
@@ -68,11 +64,20 @@ ConfirmDialog::ConfirmDialog(AsyncAction onLeft, AsyncAction onRight, Options op
     buttons->addWidget(left_, 1);
     buttons->addWidget(right_, 1);
     column->addLayout(buttons);
+    setAnnouncement(options.title, options.content);
+    setDefaultButton(options.kind == Kind::destructive ? left_ : right_);
+    setCancelButton(left_);
 
     bindTexts(this, [this, left = options.btnStrLeft, right = options.btnStrRight] {
         left_->setLabel(left.value_or(translate(QStringLiteral("cancel"))));
         right_->setLabel(right.value_or(translate(QStringLiteral("confirm"))));
     });
+}
+
+void ConfirmDialog::paintEvent(QPaintEvent* event) {
+    DialogCard::paintEvent(event);
+    QPainter painter(this);
+    painter.fillRect(QRect(0, left_->y() - kSeparator, width(), kSeparator), AppColors::accent);
 }
 
 AsyncAction ConfirmDialog::answer(AsyncAction action) {

@@ -1,6 +1,8 @@
 #include "ui/components/custom_inkwell.h"
 
+#include "ui/components/accessibility.h"
 #include "ui/components/focus_ring.h"
+#include "ui/components/keyboard.h"
 
 #include <QPainter>
 #include <QPointer>
@@ -8,6 +10,11 @@
 
 CustomInkwell::CustomInkwell(QWidget* child, AsyncAction onTap, QWidget* parent)
     : QAbstractButton(parent), onTap_(std::move(onTap)) {
+    Accessibility::describeControl(staticMetaObject, QAccessible::Button,
+                                   [](const QWidget* widget, QAccessible::State& state) {
+                                       state.busy =
+                                           static_cast<const CustomInkwell*>(widget)->isBusy();
+                                   });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     if (child) {
@@ -15,11 +22,17 @@ CustomInkwell::CustomInkwell(QWidget* child, AsyncAction onTap, QWidget* parent)
         layout->addWidget(child);
     }
     setCursor(Qt::PointingHandCursor);
+    activateOnEnter(this);
     connect(this, &QAbstractButton::clicked, this, [this] {
         if (!busy_) {
             run();
         }
     });
+}
+
+void CustomInkwell::setFill(const Decoration& fill) {
+    fill_ = fill;
+    update();
 }
 
 QCoro::Task<void> CustomInkwell::run() {
@@ -36,9 +49,7 @@ QCoro::Task<void> CustomInkwell::run() {
 }
 
 void CustomInkwell::paintEvent(QPaintEvent*) {
-    if (showsFocusRing(this)) {
-        QPainter painter(this);
-        painter.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DotLine));
-        painter.drawRect(rect().adjusted(1, 1, -2, -2));
-    }
+    QPainter painter(this);
+    fill_.paint(painter, rect(), layoutDirection());
+    paintFocusRing(painter, this, rect(), fill_.radius, fill_.roundedCorners);
 }

@@ -3,14 +3,16 @@
 #include <QPainter>
 #include <QPainterPath>
 
-namespace {
-QPainterPath roundedPath(const QRectF& r, qreal radius, int corners) {
-    auto cornerRadius = [&](Decoration::Corner corner) {
-        return (corners & corner) ? radius : 0.0;
+QPainterPath Decoration::shape(const QRectF& r, qreal radius, int corners,
+                               Qt::LayoutDirection direction) {
+    const bool rtl = direction == Qt::RightToLeft;
+    auto cornerRadius = [&](Corner start, Corner end, bool left) {
+        return (corners & ((left != rtl) ? start : end)) ? radius : 0.0;
     };
-    const qreal tl = cornerRadius(Decoration::topLeft), tr = cornerRadius(Decoration::topRight);
-    const qreal bl = cornerRadius(Decoration::bottomLeft);
-    const qreal br = cornerRadius(Decoration::bottomRight);
+    const qreal tl = cornerRadius(topStart, topEnd, true);
+    const qreal tr = cornerRadius(topStart, topEnd, false);
+    const qreal bl = cornerRadius(bottomStart, bottomEnd, true);
+    const qreal br = cornerRadius(bottomStart, bottomEnd, false);
     QPainterPath path;
     path.moveTo(r.left() + tl, r.top());
     path.lineTo(r.right() - tr, r.top());
@@ -24,9 +26,8 @@ QPainterPath roundedPath(const QRectF& r, qreal radius, int corners) {
     path.closeSubpath();
     return path;
 }
-}  // namespace
 
-void Decoration::paint(QPainter& painter, const QRectF& box) const {
+void Decoration::paint(QPainter& painter, const QRectF& box, Qt::LayoutDirection direction) const {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     if (bottomLineWidth > 0) {
@@ -38,11 +39,12 @@ void Decoration::paint(QPainter& painter, const QRectF& box) const {
     }
     // The border lies inside the box, as a box's border does.
     const qreal inset = borderWidth / 2;
-    const QRectF shape = box.adjusted(inset, inset, -inset, -inset);
+    const QRectF inner = box.adjusted(inset, inset, -inset, -inset);
     painter.setPen(borderWidth > 0 && borderColor.alpha() > 0 ? QPen(borderColor, borderWidth)
                                                               : QPen(Qt::NoPen));
     painter.setBrush(color);
-    painter.drawPath(roundedPath(shape, qMax<qreal>(0, radius - inset), roundedCorners));
+    painter.drawPath(
+        Decoration::shape(inner, qMax<qreal>(0, radius - inset), roundedCorners, direction));
     painter.restore();
 }
 
@@ -82,5 +84,5 @@ void DecoratedBox::setDecoration(const Decoration& decoration) {
 
 void DecoratedBox::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    decoration_.paint(painter, rect());
+    decoration_.paint(painter, rect(), layoutDirection());
 }

@@ -5,9 +5,12 @@
 
 class QPainter;
 
+class QPainterPath;
+
 // How a box is drawn: fill, rounded corners and border, or only a line along its bottom.
 struct Decoration {
-    enum Corner { topLeft = 1, topRight = 2, bottomLeft = 4, bottomRight = 8, allCorners = 15 };
+    // Corners are named from the start of the line: right to left the start is on the right.
+    enum Corner { topStart = 1, topEnd = 2, bottomStart = 4, bottomEnd = 8, allCorners = 15 };
 
     QColor color = Qt::transparent;
     qreal radius = 0;
@@ -17,7 +20,12 @@ struct Decoration {
     qreal bottomLineWidth = 0;  // when set, only this line along the bottom is drawn
     QColor bottomLineColor = Qt::transparent;
 
-    void paint(QPainter& painter, const QRectF& box) const;
+    void paint(QPainter& painter, const QRectF& box,
+               Qt::LayoutDirection direction = Qt::LeftToRight) const;
+
+    // The outline of `box` with `radius` on the `roundedCorners` (Corner flags).
+    static QPainterPath shape(const QRectF& box, qreal radius, int roundedCorners,
+                              Qt::LayoutDirection direction);
 };
 
 namespace decorations {

@@ -1,19 +1,16 @@
 #include "ui/components/dialog_button.h"
 
 #include <QLabel>
-#include <QVBoxLayout>
 
 DialogButton::DialogButton(const Decoration& fill, const TextStyle& style, AsyncAction onTap,
                            QWidget* parent)
-    : CustomInkwell(new DecoratedBox(fill), std::move(onTap), parent) {
+    : CustomInkwell(new QLabel, std::move(onTap), parent) {
     setFixedHeight(kHeight);
-    auto* box = findChild<DecoratedBox*>();
-    auto* layout = new QVBoxLayout(box);
-    layout->setContentsMargins(8, 0, 8, 0);
-    label_ = new QLabel(box);
+    setFill(fill);
+    label_ = findChild<QLabel*>();
+    label_->setContentsMargins(8, 0, 8, 0);
     label_->setAlignment(Qt::AlignCenter);
     style.applyTo(label_);
-    layout->addWidget(label_);
 }
 
 QString DialogButton::label() const {

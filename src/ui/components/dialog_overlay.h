@@ -39,6 +39,9 @@ public:
     // A back-navigation event: true when the overlay took it. The loading indicator takes it
     // without closing (its owner closes it); the top dialog closes when it allows it.
     bool handleBack();
+    // The Escape key: true when the overlay took it. Where the top dialog may be dismissed, it
+    // presses the dialog's cancel button, or closes a dialog without one.
+    bool handleEscape();
 
     bool isLoading() const;
     QString loadingMessage() const;
@@ -53,6 +56,7 @@ private:
     friend class DialogLayer;
     void close(DialogLayer* layer);
     void refresh();
+    void announce(QWidget* content);
 
     std::vector<QPointer<DialogLayer>> dialogs_;
     QPointer<DialogLayer> loading_;

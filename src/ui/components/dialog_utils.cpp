@@ -2,7 +2,6 @@
 
 #include "base/logger_manager.h"
 #include "i18n/messages.h"
-#include "ui/components/confirm_dialog.h"
 #include "ui/components/info_dialog.h"
 
 void DialogUtils::showLoading(bool isRealShow, std::optional<QString> msg) {
@@ -44,8 +43,9 @@ void DialogUtils::showInfoDialog(const QString& content, const QString& title, Q
 
 void DialogUtils::showConfirmDialog(AsyncAction onCancel, AsyncAction onConfirm,
                                     const QString& title, const QString& content,
-                                    QWidget* contentWidget, bool backDismiss) {
-    ConfirmDialog::Options options{title, content, contentWidget, std::nullopt, std::nullopt};
+                                    QWidget* contentWidget, bool backDismiss,
+                                    ConfirmDialog::Kind kind) {
+    ConfirmDialog::Options options{title, content, contentWidget, std::nullopt, std::nullopt, kind};
     showDialog(new ConfirmDialog(std::move(onCancel), std::move(onConfirm), std::move(options)),
                backDismiss, false);
 }

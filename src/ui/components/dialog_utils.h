@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/components/async_action.h"
+#include "ui/components/confirm_dialog.h"
 #include "ui/components/dialog_overlay.h"
 
 #include <qcoro/qcorotask.h>
@@ -27,8 +28,10 @@ public:
     static void showInfoDialog(const QString& content, const QString& title = {},
                                QWidget* iconImage = nullptr, std::function<void()> onPressed = {},
                                bool backDismiss = true);
-    // The dialog takes ownership of `contentWidget`, shown instead of `content`.
+    // The dialog takes ownership of `contentWidget`, shown instead of `content`. A destructive
+    // question (deleting the account, removing a device) gives the focus to Cancel.
     static void showConfirmDialog(AsyncAction onCancel, AsyncAction onConfirm,
                                   const QString& title = {}, const QString& content = {},
-                                  QWidget* contentWidget = nullptr, bool backDismiss = true);
+                                  QWidget* contentWidget = nullptr, bool backDismiss = true,
+                                  ConfirmDialog::Kind kind = ConfirmDialog::Kind::plain);
 };

@@ -1,6 +1,7 @@
 #include "ui/components/info_dialog.h"
 
 #include "i18n/messages.h"
+#include "ui/components/accessibility.h"
 #include "ui/components/app_colors.h"
 #include "ui/components/dialog_button.h"
 #include "ui/components/dialog_overlay.h"
@@ -19,6 +20,8 @@ constexpr int kIconWidth = 40;
 InfoDialog::InfoDialog(const QString& title, const QString& content, QWidget* iconImage,
                        std::function<void()> onPressed, QWidget* parent)
     : DialogCard(kRadius, kEdgeInset, parent), onPressed_(std::move(onPressed)) {
+    // A message to acknowledge, read out as an alert.
+    Accessibility::describeContainer(staticMetaObject, QAccessible::AlertMessage);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 24, 0, 0);
     column->setSpacing(0);
@@ -51,9 +54,11 @@ InfoDialog::InfoDialog(const QString& title, const QString& content, QWidget* ic
     column->addLayout(body);
 
     Decoration fill = decorations::radiusDecoration(8, Qt::transparent, 0, AppColors::darkGreen);
-    fill.roundedCorners = Decoration::bottomLeft | Decoration::bottomRight;
+    fill.roundedCorners = Decoration::bottomStart | Decoration::bottomEnd;
     ok_ = new DialogButton(fill, Style::s16w700(Qt::white), immediate([this] { pressed(); }), this);
     column->addWidget(ok_);
+    setAnnouncement(title, content);
+    setDefaultButton(ok_);
     bindTexts(this, [this] { ok_->setLabel(translate(QStringLiteral("ok"))); });
 }
 

@@ -2,35 +2,62 @@
 
 #include "ui/components/app_colors.h"
 #include "ui/components/decorations.h"
+#include "ui/components/focus_ring.h"
+#include "ui/components/icon_button.h"
 #include "ui/components/style.h"
 #include "ui/components/svg_widget.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QToolButton>
+#include <QPainter>
 #include <QVBoxLayout>
 
 namespace {
 constexpr int kBoxHeight = 40;
 constexpr int kIconSize = 15;
+constexpr qreal kBoxRadius = 4;
 
-QToolButton* iconButton(QList<QWidget*> pictures, const QString& name, QWidget* parent) {
-    auto* button = new QToolButton(parent);
-    button->setAutoRaise(true);
-    button->setCursor(Qt::PointingHandCursor);
+IconButton* iconButton(const QList<SvgWidget*>& pictures, const QString& name, QWidget* parent) {
+    auto* button = new IconButton(name, pictures, parent);
+    // Reached with Tab, not taken by a click: a click on it leaves the typing where it is.
     button->setFocusPolicy(Qt::TabFocus);
-    button->setAccessibleName(name);
-    button->setToolTip(name);
-    button->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
-    auto* layout = new QHBoxLayout(button);
-    layout->setContentsMargins(4, 0, 4, 0);
-    for (QWidget* picture : pictures) {
-        picture->setAttribute(Qt::WA_TransparentForMouseEvents);
-        layout->addWidget(picture, 0, Qt::AlignCenter);
-    }
     button->setFixedSize(kIconSize + 8, kBoxHeight - 2);
     return button;
 }
+
+// The field's bordered box, which shows the focus ring whenever the field is typed in.
+class FieldBox : public DecoratedBox {
+public:
+    FieldBox(QWidget* parent)
+        : DecoratedBox(
+              decorations::radiusDecoration(kBoxRadius, AppColors::inputBorder, 1, Qt::white),
+              parent) {}
+
+    void watch(QLineEdit* field) {
+        field_ = field;
+        field->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+            update();
+        }
+        return false;
+    }
+
+    void paintEvent(QPaintEvent* event) override {
+        DecoratedBox::paintEvent(event);
+        if (field_ && field_->hasFocus()) {
+            QPainter painter(this);
+            drawFocusRing(painter, rect(), kBoxRadius, Decoration::allCorners, layoutDirection());
+        }
+    }
+
+private:
+    QLineEdit* field_ = nullptr;
+};
 }  // namespace
 
 InputWidget::InputWidget(const QString& label, const QString& hint, QWidget* parent)
@@ -43,8 +70,7 @@ InputWidget::InputWidget(const QString& label, const QString& hint, QWidget* par
     Style::s12w400(AppColors::text).applyTo(label_);
     column->addWidget(label_);
 
-    auto* box = new DecoratedBox(
-        decorations::radiusDecoration(4, AppColors::inputBorder, 1, Qt::white), this);
+    auto* box = new FieldBox(this);
     box->setFixedHeight(kBoxHeight);
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(10, 1, 6, 1);
@@ -60,6 +86,7 @@ InputWidget::InputWidget(const QString& label, const QString& hint, QWidget* par
     field_->setStyleSheet(QStringLiteral(
         "QLineEdit { border: none; background: transparent; lineedit-password-character: 8226; }"));
     row->addWidget(field_, 1);
+    box->watch(field_);
 
     auto* cleanPicture = new SvgWidget(QStringLiteral(":/svg/common_icon_close.svg"), kIconSize);
     clean_ = iconButton({cleanPicture}, QStringLiteral("Clear"), box);
@@ -76,11 +103,11 @@ InputWidget::InputWidget(const QString& label, const QString& hint, QWidget* par
             onChanged_(text);
         }
     });
-    connect(clean_, &QToolButton::clicked, this, [this] {
+    connect(clean_, &QAbstractButton::clicked, this, [this] {
         field_->clear();
         field_->setFocus();
     });
-    connect(eyes_, &QToolButton::clicked, this, [this] {
+    connect(eyes_, &QAbstractButton::clicked, this, [this] {
         if (onEyesTap_) {
             onEyesTap_();
         }
@@ -168,9 +195,8 @@ void InputWidget::refresh() {
     label_->setVisible(showLabel_);
     clean_->setVisible(showClean_ && !field_->text().isEmpty());
     eyes_->setVisible(showEyes_);
-    eyes_->setAccessibleName(obscure_ ? QStringLiteral("Show the characters")
-                                      : QStringLiteral("Hide the characters"));
-    eyes_->setToolTip(eyes_->accessibleName());
+    eyes_->setName(obscure_ ? QStringLiteral("Show the characters")
+                            : QStringLiteral("Hide the characters"));
     eyeShown_->setVisible(!obscure_);
     eyeHidden_->setVisible(obscure_);
     // The hint is drawn smaller than the text.

@@ -5,7 +5,7 @@
 #include <functional>
 
 class QLabel;
-class QToolButton;
+class IconButton;
 class SvgWidget;
 
 // A labelled text field in a bordered box, with an optional clear button (shown while there is
@@ -56,8 +56,8 @@ private:
     std::function<void()> onEyesTap_;
     QLabel* label_;
     QLineEdit* field_;
-    QToolButton* clean_;
-    QToolButton* eyes_;
+    IconButton* clean_;
+    IconButton* eyes_;
     SvgWidget* eyeShown_;
     SvgWidget* eyeHidden_;
 };

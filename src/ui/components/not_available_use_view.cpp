@@ -33,9 +33,11 @@ NotAvailableUseView::NotAvailableUseView(QWidget* parent)
     confirm_ = new RoundedCornersButton(
         QString(), [] { closeApp(); }, this);
     column->addWidget(confirm_);
+    setDefaultButton(confirm_);
     bindTexts(this, [this] {
         text_->setText(translate(QStringLiteral("duePolicy")));
         confirm_->setText(translate(QStringLiteral("confirm")));
+        setAnnouncement(QString(), text_->text());
     });
 }
 

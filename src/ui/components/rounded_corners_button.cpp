@@ -1,8 +1,10 @@
 #include "ui/components/rounded_corners_button.h"
 
+#include "ui/components/accessibility.h"
 #include "ui/components/app_colors.h"
 #include "ui/components/decorations.h"
 #include "ui/components/focus_ring.h"
+#include "ui/components/keyboard.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -19,6 +21,9 @@ RoundedCornersButton::RoundedCornersButton(const QString& text, std::function<vo
     : QAbstractButton(parent),
       color_(AppColors::accent),
       clock_([] { return QDateTime::currentMSecsSinceEpoch(); }) {
+    // One button to a screen reader: the picture after the text is not read.
+    Accessibility::describeControl(staticMetaObject, QAccessible::Button);
+    activateOnEnter(this);
     setText(text);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -158,10 +163,5 @@ void RoundedCornersButton::paintEvent(QPaintEvent*) {
                        layoutDirection() == Qt::RightToLeft ? 0 : -iconSpace, 0);
     }
     painter.drawText(textBox, Qt::AlignCenter, text());
-    if (showsFocusRing(this)) {
-        QPen focus(textColor_, 1, Qt::DotLine);
-        painter.setPen(focus);
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(3, 3, -3, -3), kRadius - 2, kRadius - 2);
-    }
+    paintFocusRing(painter, this, rect(), kRadius);
 }

@@ -2,6 +2,7 @@
 
 #include "i18n/language.h"
 #include "i18n/utils.h"
+#include "ui/components/accessibility.h"
 #include "ui/components/app_colors.h"
 
 #include <QPainter>
@@ -18,6 +19,9 @@ const QString logoAsset = QStringLiteral(":/images/common_logo.png");
 SvgWidget::SvgWidget(const QString& asset, qreal width, qreal height, const QColor& tint,
                      QWidget* parent)
     : QWidget(parent), asset_(asset), tint_(tint) {
+    // A picture only decorates unless its owner gives it a name.
+    Accessibility::describeControl(staticMetaObject, QAccessible::Graphic);
+    Accessibility::setDecorative(this);
     if (asset.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)) {
         svg_ = std::make_unique<QSvgRenderer>(asset);
     } else {

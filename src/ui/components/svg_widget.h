@@ -8,7 +8,8 @@
 class QSvgRenderer;
 
 // One picture of the application's assets (SVG, or a bitmap), drawn at a fixed display size,
-// optionally tinted and mirrored. The named constructors are the picture catalogue.
+// optionally tinted and mirrored. The named constructors are the picture catalogue. Without an
+// accessible name it is decoration, left out of the accessibility tree.
 class SvgWidget : public QWidget {
     Q_OBJECT
 public:

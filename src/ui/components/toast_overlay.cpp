@@ -1,10 +1,10 @@
 #include "ui/components/toast_overlay.h"
 
+#include "ui/components/accessibility.h"
 #include "ui/components/app_colors.h"
 #include "ui/components/decorations.h"
 
 #include <QGraphicsOpacityEffect>
-#include <QLabel>
 #include <QPainter>
 #include <QPropertyAnimation>
 #include <QTimer>
@@ -12,37 +12,35 @@
 namespace {
 QPointer<ToastOverlay> currentToastOverlay;
 constexpr int kEdge = 18;
-
-// White text on a translucent black box with round ends.
-class Toast : public QLabel {
-public:
-    Toast(const QString& message, QWidget* parent) : QLabel(message, parent) {
-        setWordWrap(true);
-        setAlignment(Qt::AlignCenter);
-        setContentsMargins(16, 10, 16, 10);
-        QFont f = font();
-        f.setPixelSize(15);
-        setFont(f);
-        QPalette white = palette();
-        white.setColor(QPalette::WindowText, Qt::white);
-        setPalette(white);
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-protected:
-    void paintEvent(QPaintEvent* event) override {
-        {
-            QPainter painter(this);
-            decorations::radiusDecoration(20, Qt::transparent, 0, AppColors::toastBackground)
-                .paint(painter, rect());
-        }
-        QLabel::paintEvent(event);
-    }
-};
 }  // namespace
+
+ToastMessage::ToastMessage(const QString& message, QWidget* parent) : QLabel(message, parent) {
+    Accessibility::describeControl(staticMetaObject, QAccessible::Notification);
+    setWordWrap(true);
+    setAlignment(Qt::AlignCenter);
+    setContentsMargins(16, 10, 16, 10);
+    QFont f = font();
+    f.setPixelSize(15);
+    setFont(f);
+    QPalette white = palette();
+    white.setColor(QPalette::WindowText, Qt::white);
+    setPalette(white);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void ToastMessage::paintEvent(QPaintEvent* event) {
+    {
+        QPainter painter(this);
+        decorations::radiusDecoration(20, Qt::transparent, 0, AppColors::toastBackground)
+            .paint(painter, rect());
+    }
+    QLabel::paintEvent(event);
+}
 
 ToastOverlay::ToastOverlay(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    // An empty layer would still count as covering the screen for assistive technology.
+    hide();
     currentToastOverlay = this;
 }
 
@@ -52,8 +50,13 @@ ToastOverlay* ToastOverlay::current() {
 
 void ToastOverlay::showToast(const QString& message) {
     delete toast_;
-    auto* toast = new Toast(message, this);
+    auto* toast = new ToastMessage(message, this);
     toast_ = toast;
+    connect(toast, &QObject::destroyed, this, [this] {
+        if (!toast_) {
+            hide();
+        }
+    });
 
     auto* opacity = new QGraphicsOpacityEffect(toast);
     opacity->setOpacity(0);
@@ -70,19 +73,26 @@ void ToastOverlay::showToast(const QString& message) {
     connect(fadeIn, &QPropertyAnimation::finished, stay, qOverload<>(&QTimer::start));
     fadeIn->start();
 
+    show();
     place();
     toast->show();
+    // Read out at once, while the focus stays where it is.
+    Accessibility::notify(toast, QAccessible::Alert);
 }
 
 void ToastOverlay::place() {
     if (!toast_) {
         return;
     }
+    // As wide as the text needs, up to the window less the edges; measured the way the label
+    // wraps, so that a text that fits on one line is not wrapped.
     const int maxWidth = qMax(0, width() - 2 * kEdge);
     const QMargins padding = toast_->contentsMargins();
-    const int natural = toast_->fontMetrics().horizontalAdvance(toast_->text()) + padding.left() +
-                        padding.right() + 1;
-    const int w = qMin(natural, maxWidth);
+    const int horizontalPadding = padding.left() + padding.right();
+    const QRect text = toast_->fontMetrics().boundingRect(
+        QRect(0, 0, qMax(0, maxWidth - horizontalPadding), QWIDGETSIZE_MAX),
+        Qt::TextWordWrap | Qt::AlignCenter, toast_->text());
+    const int w = qMin(text.width() + horizontalPadding, maxWidth);
     const int h =
         toast_->heightForWidth(w) > 0 ? toast_->heightForWidth(w) : toast_->sizeHint().height();
     QRect box(0, 0, w, h);

@@ -2,6 +2,7 @@
 #include "base/local_storage.h"
 #include "i18n/language.h"
 #include "support/temp_install.h"
+#include "ui/components/app_bar_back.h"
 #include "ui/components/my_appbar.h"
 #include "ui/components/select_mark.h"
 #include "ui/pages/languages/language_row.h"
@@ -10,6 +11,7 @@
 #include "ui/router/app_pages.h"
 #include "ui/router/navigator.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QTest>
 
@@ -106,6 +108,41 @@ private slots:
         QCOMPARE(Language::currentLocale().value(),
                  system.language() == QLocale::C ? QLocale("en_US") : system);
         QCOMPARE(selectedIndex(logic), 0);
+    }
+
+    // A keyboard user goes down the screen with Tab, round to the top again, and picks a language
+    // with Enter, Return or Space.
+    void keyboardWalksAndPicks() {
+        Navigator navigator(AppPages::routes());
+        navigator.resize(375, 667);
+        navigator.show();
+        QVERIFY(navigator.push(QString::fromLatin1(AppPages::main)));
+        QVERIFY(navigator.push(QString::fromLatin1(AppPages::languages)));
+        auto* page = qobject_cast<LanguagesPage*>(navigator.currentPage());
+        QVERIFY(QTest::qWaitForWindowExposed(&navigator));
+        navigator.activateWindow();
+        page->appBar()->backButton()->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(page->appBar()->backButton()->hasFocus());
+
+        QStringList order;
+        for (int i = 0; i < 8; ++i) {
+            QWidget* focus = QApplication::focusWidget();
+            order << QAccessible::queryAccessibleInterface(focus)->text(QAccessible::Name);
+            QTest::keyClick(focus, Qt::Key_Tab);
+        }
+        QCOMPARE(order, QStringList({"Back", "System language", "English", "繁體中文", "日本語",
+                                     "Español", "عربي", "Back"}));
+
+        const QList<std::pair<int, Qt::Key>> picks = {
+            {4, Qt::Key_Return}, {3, Qt::Key_Enter}, {1, Qt::Key_Space}};
+        for (const auto& [row, key] : picks) {
+            page->rows()[row]->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(page->rows()[row], key);
+            QList<bool> expected(6, false);
+            expected[row] = true;
+            QCOMPARE(marks(*page), expected);
+        }
+        QCOMPARE(LocalStorage::getString(StorageKeys::language), QString("en_US"));
     }
 
     // The screen as the application opens it: a tap changes every text and the direction at once.

@@ -1,6 +1,8 @@
 #include "ui/pages/languages/language_row.h"
 
+#include "ui/components/accessibility.h"
 #include "ui/components/focus_ring.h"
+#include "ui/components/keyboard.h"
 #include "ui/components/select_mark.h"
 #include "ui/components/style.h"
 
@@ -9,6 +11,9 @@
 #include <QPainter>
 
 LanguageRow::LanguageRow(const QString& name, QWidget* parent) : QAbstractButton(parent) {
+    // One of several exclusive choices, read as one thing with its name.
+    Accessibility::describeControl(staticMetaObject, QAccessible::RadioButton);
+    activateOnEnter(this);
     setCheckable(true);
     setFixedHeight(kHeight);
     setCursor(Qt::PointingHandCursor);
@@ -45,8 +50,5 @@ void LanguageRow::setSelected(bool selected) {
 void LanguageRow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
-    if (showsFocusRing(this)) {
-        painter.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DotLine));
-        painter.drawRect(rect().adjusted(1, 1, -2, -2));
-    }
+    paintFocusRing(painter, this, rect());
 }

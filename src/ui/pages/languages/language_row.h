@@ -6,7 +6,8 @@ class QLabel;
 class SelectMark;
 
 // One entry of the Languages screen: the language's name and, at the row's end, the mark that
-// shows whether it is the chosen one. Screen readers hear it as a checked or unchecked button.
+// shows whether it is the chosen one. Screen readers hear it as a checked or unchecked radio
+// button.
 class LanguageRow : public QAbstractButton {
     Q_OBJECT
 public:

@@ -1,46 +1,29 @@
 #include "ui/pages/languages/languages_page.h"
 
 #include "i18n/messages.h"
-#include "ui/components/app_colors.h"
+#include "ui/components/divided_column.h"
 #include "ui/components/my_appbar.h"
 #include "ui/components/my_scaffold.h"
 #include "ui/components/texts.h"
 #include "ui/pages/languages/language_row.h"
 #include "ui/pages/languages/languages_logic.h"
 
-#include <QFrame>
 #include <QVBoxLayout>
-
-namespace {
-
-QWidget* separator() {
-    auto* line = new QFrame;
-    line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    QPalette colour = line->palette();
-    colour.setColor(QPalette::Window, AppColors::inputBorder);
-    line->setPalette(colour);
-    return line;
-}
-
-}  // namespace
 
 LanguagesPage::LanguagesPage(LanguagesLogic& logic, QWidget* parent)
     : QWidget(parent), logic_(logic) {
-    auto* list = new QWidget;
-    auto* column = new QVBoxLayout(list);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    auto* entries = new DividedColumn;
     for (const Language& language : logic_.languages()) {
-        if (!rows_.isEmpty()) {
-            column->addWidget(separator());
-        }
         auto* row = new LanguageRow(language.name);
         connect(row, &QAbstractButton::clicked, this,
                 [this, language] { logic_.onLanguageChanged(language); });
-        column->addWidget(row);
+        entries->addRow(row);
         rows_.append(row);
     }
+    auto* list = new QWidget;
+    auto* column = new QVBoxLayout(list);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(entries);
     column->addStretch(1);
 
     appBar_ = new MyAppbar(QString());

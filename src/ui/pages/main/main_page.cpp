@@ -6,11 +6,11 @@
 #include "ui/components/texts.h"
 #include "ui/pages/main/home/home_widget.h"
 #include "ui/pages/main/main_logic.h"
+#include "ui/pages/main/main_tab_bar.h"
 #include "ui/pages/main/main_tab_button.h"
 #include "ui/pages/main/settings/settings_widget.h"
 
 #include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -43,29 +43,17 @@ MainPage::MainPage(MainLogic& logic, QWidget* parent) : QWidget(parent), logic_(
     tabs_->addWidget(home_);
     tabs_->addWidget(settings_);
 
-    auto* bar = new QWidget(this);
-    bar->setAutoFillBackground(true);
-    QPalette white = bar->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    bar->setPalette(white);
-    auto* barLayout = new QHBoxLayout(bar);
-    barLayout->setContentsMargins(0, 0, 0, 0);
-    barLayout->setSpacing(0);
-    homeTab_ = new MainTabButton(QStringLiteral(":/svg/tab_icon_home.svg"), bar);
-    settingsTab_ = new MainTabButton(QStringLiteral(":/svg/tab_icon_settings.svg"), bar);
-    barLayout->addWidget(homeTab_, 1);
-    barLayout->addWidget(settingsTab_, 1);
+    tabBar_ = new MainTabBar(this);
+    homeTab_ = tabBar_->addTab(QStringLiteral(":/svg/tab_icon_home.svg"));
+    settingsTab_ = tabBar_->addTab(QStringLiteral(":/svg/tab_icon_settings.svg"));
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(tabs_, 1);
-    column->addWidget(bar);
+    column->addWidget(tabBar_);
 
-    connect(homeTab_, &QAbstractButton::clicked, this,
-            [this] { logic_.switchTab(MainState::kHomeTab); });
-    connect(settingsTab_, &QAbstractButton::clicked, this,
-            [this] { logic_.switchTab(MainState::kSettingsTab); });
+    connect(tabBar_, &MainTabBar::tabChosen, this, [this](int index) { logic_.switchTab(index); });
     showTab(logic_.state.tabIndex());
     logic_.state.tabIndex.listen(this, [this](int index) { showTab(index); });
 
@@ -83,8 +71,7 @@ MainPage::MainPage(MainLogic& logic, QWidget* parent) : QWidget(parent), logic_(
 
 void MainPage::showTab(int index) {
     tabs_->setCurrentIndex(index);
-    homeTab_->setSelected(index == MainState::kHomeTab);
-    settingsTab_->setSelected(index == MainState::kSettingsTab);
+    tabBar_->setCurrentIndex(index);
 }
 
 QWidget* MainPage::currentTab() const {

@@ -4,6 +4,7 @@
 
 class HomeWidget;
 class MainLogic;
+class MainTabBar;
 class MainTabButton;
 class QStackedWidget;
 class SettingsWidget;
@@ -18,6 +19,7 @@ public:
     SettingsWidget* settingsWidget() const { return settings_; }
     QWidget* currentTab() const;
     MainTabButton* tabButton(int index) const;
+    MainTabBar* tabBar() const { return tabBar_; }
 
 private:
     void showTab(int index);
@@ -26,6 +28,7 @@ private:
     HomeWidget* home_;
     SettingsWidget* settings_;
     QStackedWidget* tabs_;
+    MainTabBar* tabBar_;
     MainTabButton* homeTab_;
     MainTabButton* settingsTab_;
 };

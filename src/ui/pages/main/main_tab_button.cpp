@@ -1,31 +1,47 @@
 #include "ui/pages/main/main_tab_button.h"
 
+#include "ui/components/accessibility.h"
 #include "ui/components/app_colors.h"
 #include "ui/components/focus_ring.h"
+#include "ui/components/keyboard.h"
 #include "ui/components/style.h"
 #include "ui/components/svg_widget.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 
 namespace {
 constexpr int kIconSize = 22;
 constexpr int kGap = 5;
 constexpr int kTop = 7;
+constexpr qreal kRingRadius = 8;
 }  // namespace
 
 MainTabButton::MainTabButton(const QString& iconAsset, QWidget* parent)
     : QAbstractButton(parent), icon_(new SvgWidget(iconAsset, kIconSize, 0, {}, this)) {
+    Accessibility::describeControl(staticMetaObject, QAccessible::PageTab,
+                                   [](const QWidget* widget, QAccessible::State& state) {
+                                       state.selectable = true;
+                                       state.selected =
+                                           static_cast<const MainTabButton*>(widget)->isSelected();
+                                   });
     icon_->setAttribute(Qt::WA_TransparentForMouseEvents);
     setCursor(Qt::PointingHandCursor);
     setFont(Style::s12w700().font());
+    activateOnEnter(this);
     setSelected(false);
 }
 
 void MainTabButton::setSelected(bool selected) {
+    const bool changed = selected_ != selected;
     selected_ = selected;
-    setChecked(selected);
     icon_->setTint(color());
     update();
+    if (changed) {
+        QAccessible::State state;
+        state.selected = true;
+        Accessibility::notifyStates(this, state);
+    }
 }
 
 void MainTabButton::setLabel(const QString& label) {
@@ -42,6 +58,22 @@ QSize MainTabButton::sizeHint() const {
                  kTop + kIconSize + kGap + fontMetrics().height() + kTop);
 }
 
+void MainTabButton::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+            // Moving between the tabs is the tab bar's.
+            event->ignore();
+            return;
+        default:
+            QAbstractButton::keyPressEvent(event);
+    }
+}
+
 void MainTabButton::paintEvent(QPaintEvent*) {
     icon_->move((width() - icon_->width()) / 2, kTop);
     QPainter painter(this);
@@ -49,8 +81,5 @@ void MainTabButton::paintEvent(QPaintEvent*) {
     painter.setFont(font());
     painter.drawText(QRect(0, kTop + kIconSize + kGap, width(), fontMetrics().height()),
                      Qt::AlignCenter, text());
-    if (showsFocusRing(this)) {
-        painter.setPen(QPen(color(), 1, Qt::DotLine));
-        painter.drawRect(rect().adjusted(2, 2, -3, -3));
-    }
+    paintFocusRing(painter, this, rect(), kRingRadius);
 }

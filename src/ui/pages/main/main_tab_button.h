@@ -5,6 +5,7 @@
 class SvgWidget;
 
 // One tab of the main page's tab bar: its picture with the label below, green when selected.
+// Screen readers hear a page tab, selected or not. The arrow keys belong to the tab bar.
 class MainTabButton : public QAbstractButton {
     Q_OBJECT
 public:
@@ -18,6 +19,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QColor color() const;
