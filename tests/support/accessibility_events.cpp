@@ -1,17 +1,31 @@
 #include "support/accessibility_events.h"
 
+#include <private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
+
 namespace {
 AccessibilityEvents* recorder = nullptr;
+}  // namespace
+
+namespace {
+// QAccessible::setActive only tells the observers; the platform's switch is what Qt reads.
+void setPlatformAccessibilityActive(bool active) {
+    if (QPlatformAccessibility* platform =
+            QGuiApplicationPrivate::platformIntegration()->accessibility()) {
+        platform->setActive(active);
+    }
+}
 }  // namespace
 
 AccessibilityEvents::AccessibilityEvents() {
     recorder = this;
     previous_ = QAccessible::installUpdateHandler(&AccessibilityEvents::record);
-    QAccessible::setActive(true);
+    setPlatformAccessibilityActive(true);
 }
 
 AccessibilityEvents::~AccessibilityEvents() {
-    QAccessible::setActive(false);
+    setPlatformAccessibilityActive(false);
     QAccessible::installUpdateHandler(previous_);
     recorder = nullptr;
 }

@@ -5,8 +5,9 @@
 #include <QPointer>
 
 // Records what the client tells assistive technology, for as long as it lives. Qt hands out
-// accessibility events only while accessibility is active, which nothing switches on offscreen:
-// the recorder switches it on and takes the events in place of a platform bridge.
+// accessibility events only while the platform's accessibility is active, which nothing
+// switches on offscreen: the recorder switches it on and takes the events in place of a
+// platform bridge.
 class AccessibilityEvents {
 public:
     struct Event {

@@ -111,11 +111,11 @@ private slots:
             return picture;
         }) << int(QAccessible::Graphic) << "Nuvro"
                                        << "" << 0;
-        // The field of the input box.
+        // The field of the input box; its hint describes it.
         QTest::newRow("input field")
             << Build([] { return new InputWidget("Email", "Your email address"); })
             << int(QAccessible::EditableText) << "Email"
-            << "" << 0;
+            << "Your email address" << 0;
         // Title line, content line, two buttons.
         QTest::newRow("confirmation") << Build([] {
             return new ConfirmDialog(immediate({}), immediate({}),
@@ -151,8 +151,8 @@ private slots:
     }
 
     void statesFollowTheControls() {
-        OverlayWindow window;
-        auto* column = new QVBoxLayout(window.content());
+        auto* content = new QWidget;
+        auto* column = new QVBoxLayout(content);
         auto* bar = new MainTabBar;
         MainTabButton* home = bar->addTab(":/svg/tab_icon_home.svg");
         MainTabButton* settings = bar->addTab(":/svg/tab_icon_settings.svg");
@@ -161,6 +161,7 @@ private slots:
         column->addWidget(bar);
         column->addWidget(row);
         column->addWidget(button);
+        OverlayWindow window(content);
         AccessibilityEvents events;
 
         QVERIFY(accessible(home)->state().selected);
@@ -185,7 +186,7 @@ private slots:
         button->setOnPressed([] {});
         QVERIFY(!accessible(button)->state().disabled);
         button->setFocus(Qt::TabFocusReason);
-        QVERIFY(accessible(button)->state().focused);
+        QTRY_VERIFY(accessible(button)->state().focused);
         QVERIFY(accessible(button)->actionInterface()->actionNames().contains(
             QAccessibleActionInterface::pressAction()));
     }

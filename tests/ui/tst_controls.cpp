@@ -448,6 +448,7 @@ private slots:
         auto* input = new InputWidget("Email");
         OnPage page(input, Qt::white);
         QWidget* box = input->controller()->parentWidget();
+        input->controller()->clearFocus();
         QVERIFY(grab(box).pixelColor(box->width() / 2, 1) != AppColors::focusRing);
         input->controller()->setFocus(Qt::MouseFocusReason);
         QTRY_COMPARE(grab(box).pixelColor(box->width() / 2, 1), AppColors::focusRing);

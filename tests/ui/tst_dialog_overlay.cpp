@@ -395,7 +395,7 @@ private slots:
         auto* dialog = qobject_cast<ConfirmDialog*>(page.window.dialogs().topDialog());
         QWidget* target = QApplication::focusWidget();
         if (focus == "cancel") {
-            QTest::keyClick(target, Qt::Key_Tab);
+            QTest::keyClick(target, Qt::Key_Backtab);
             target = QApplication::focusWidget();
             QCOMPARE(target, dialog->leftButton());
         } else if (focus == "field") {

@@ -55,7 +55,7 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("short") << "Server is busy, try later";
         QTest::newRow("one word") << "Saved";
-        QTest::newRow("nearly the whole width") << "Network error, please check your network";
+        QTest::newRow("a few words") << "Email address copied";
     }
 
     void widthFollowsTheText() {

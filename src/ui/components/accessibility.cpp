@@ -23,12 +23,8 @@ QAccessibleInterface* describedInterface(const QString& className, QObject* obje
     if (found == descriptions().constEnd() || !object->isWidgetType()) {
         return nullptr;
     }
-    auto* widget = static_cast<QWidget*>(object);
-    // Windows keep the interface Qt gives them.
-    if (widget->isWindow() && className == QLatin1String("QWidget")) {
-        return nullptr;
-    }
-    return new AccessibleControl(widget, found->role, found->leaf, found->states);
+    return new AccessibleControl(static_cast<QWidget*>(object), found->role, found->leaf,
+                                 found->states);
 }
 
 void describe(const QMetaObject& type, Description description) {

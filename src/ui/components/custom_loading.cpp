@@ -1,5 +1,6 @@
 #include "ui/components/custom_loading.h"
 
+#include "ui/components/accessibility.h"
 #include "ui/components/app_colors.h"
 #include "ui/components/decorations.h"
 #include "ui/components/style.h"
@@ -61,6 +62,12 @@ private:
 };
 
 CustomLoading::CustomLoading(const QString& message, QWidget* parent) : QWidget(parent) {
+    // Read as a busy indicator named by its message; it holds the focus while it shows, so that
+    // the focus never rests on something unnamed.
+    Accessibility::describeControl(
+        staticMetaObject, QAccessible::ProgressBar,
+        [](const QWidget*, QAccessible::State& state) { state.busy = true; });
+    setFocusPolicy(Qt::TabFocus);
     setFixedWidth(kWidth);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(10, 20, 10, 16);

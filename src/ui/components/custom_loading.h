@@ -6,6 +6,7 @@ class QLabel;
 class QVariantAnimation;
 
 // The loading box: a turning circle of fading dots and a message below it, white on dark grey.
+// Screen readers hear a busy progress indicator named by the message.
 class CustomLoading : public QWidget {
     Q_OBJECT
 public:

@@ -2,9 +2,8 @@
 
 #include "ui/components/decorations.h"
 
+#include <QAbstractButton>
 #include <QPointer>
-
-class QAbstractButton;
 
 // A dialog's white card. The overlay centres it and keeps it `edgeInset` away from the left and
 // right window edges. Screen readers hear it as a dialog named by its title and described by its

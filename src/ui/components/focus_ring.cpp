@@ -3,6 +3,7 @@
 #include "ui/components/app_colors.h"
 
 #include <QPainter>
+#include <QPainterPath>
 #include <QWidget>
 
 bool showsFocusRing(const QWidget* widget) {

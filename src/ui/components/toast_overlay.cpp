@@ -52,12 +52,6 @@ void ToastOverlay::showToast(const QString& message) {
     delete toast_;
     auto* toast = new ToastMessage(message, this);
     toast_ = toast;
-    connect(toast, &QObject::destroyed, this, [this] {
-        if (!toast_) {
-            hide();
-        }
-    });
-
     auto* opacity = new QGraphicsOpacityEffect(toast);
     opacity->setOpacity(0);
     toast->setGraphicsEffect(opacity);
@@ -69,7 +63,10 @@ void ToastOverlay::showToast(const QString& message) {
     auto* stay = new QTimer(toast);
     stay->setSingleShot(true);
     stay->setInterval(kStayMs);
-    connect(stay, &QTimer::timeout, toast, &QObject::deleteLater);
+    connect(stay, &QTimer::timeout, this, [this] {
+        toast_->deleteLater();
+        hide();
+    });
     connect(fadeIn, &QPropertyAnimation::finished, stay, qOverload<>(&QTimer::start));
     fadeIn->start();
 
@@ -84,15 +81,17 @@ void ToastOverlay::place() {
     if (!toast_) {
         return;
     }
-    // As wide as the text needs, up to the window less the edges; measured the way the label
-    // wraps, so that a text that fits on one line is not wrapped.
+    // As wide as a text on one line needs, a wrapping text as wide as the window less the edges.
+    // Measured the way the label wraps, so that a text that fits on one line stays on one line.
     const int maxWidth = qMax(0, width() - 2 * kEdge);
     const QMargins padding = toast_->contentsMargins();
     const int horizontalPadding = padding.left() + padding.right();
-    const QRect text = toast_->fontMetrics().boundingRect(
-        QRect(0, 0, qMax(0, maxWidth - horizontalPadding), QWIDGETSIZE_MAX),
-        Qt::TextWordWrap | Qt::AlignCenter, toast_->text());
-    const int w = qMin(text.width() + horizontalPadding, maxWidth);
+    const QFontMetrics metrics = toast_->fontMetrics();
+    const QRect text =
+        metrics.boundingRect(QRect(0, 0, qMax(0, maxWidth - horizontalPadding), QWIDGETSIZE_MAX),
+                             Qt::TextWordWrap | Qt::AlignCenter, toast_->text());
+    const bool oneLine = text.height() < metrics.height() + metrics.lineSpacing() / 2;
+    const int w = oneLine ? qMin(text.width() + horizontalPadding, maxWidth) : maxWidth;
     const int h =
         toast_->heightForWidth(w) > 0 ? toast_->heightForWidth(w) : toast_->sizeHint().height();
     QRect box(0, 0, w, h);

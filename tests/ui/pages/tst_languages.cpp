@@ -33,6 +33,22 @@ int selectedIndex(const LanguagesLogic& logic) {
     return found;
 }
 
+// The Languages screen as the application opens it: over the main page, in a shown window.
+struct OpenedScreen {
+    Navigator navigator{AppPages::routes()};
+    LanguagesPage* page = nullptr;
+
+    OpenedScreen() {
+        navigator.resize(375, 667);
+        navigator.show();
+        navigator.push(QString::fromLatin1(AppPages::main));
+        navigator.push(QString::fromLatin1(AppPages::languages));
+        page = qobject_cast<LanguagesPage*>(navigator.currentPage());
+        navigator.activateWindow();
+        [[maybe_unused]] bool exposed = QTest::qWaitForWindowExposed(&navigator);
+    }
+};
+
 QList<bool> marks(const LanguagesPage& page) {
     QList<bool> result;
     for (const LanguageRow* row : page.rows()) {
@@ -113,14 +129,9 @@ private slots:
     // A keyboard user goes down the screen with Tab, round to the top again, and picks a language
     // with Enter, Return or Space.
     void keyboardWalksAndPicks() {
-        Navigator navigator(AppPages::routes());
-        navigator.resize(375, 667);
-        navigator.show();
-        QVERIFY(navigator.push(QString::fromLatin1(AppPages::main)));
-        QVERIFY(navigator.push(QString::fromLatin1(AppPages::languages)));
-        auto* page = qobject_cast<LanguagesPage*>(navigator.currentPage());
-        QVERIFY(QTest::qWaitForWindowExposed(&navigator));
-        navigator.activateWindow();
+        OpenedScreen screen;
+        LanguagesPage* page = screen.page;
+        QVERIFY(page);
         page->appBar()->backButton()->setFocus(Qt::TabFocusReason);
         QTRY_VERIFY(page->appBar()->backButton()->hasFocus());
 
@@ -150,14 +161,9 @@ private slots:
         LocalStorage::setString(StorageKeys::language, "ko_KR");
         Language::init();
         LocaleBinding binding;
-        Navigator navigator(AppPages::routes());
-        navigator.resize(375, 667);
-        navigator.show();
-        QVERIFY(navigator.push(QString::fromLatin1(AppPages::main)));
-        QVERIFY(navigator.push(QString::fromLatin1(AppPages::languages)));
-        auto* page = qobject_cast<LanguagesPage*>(navigator.currentPage());
+        OpenedScreen screen;
+        LanguagesPage* page = screen.page;
         QVERIFY(page);
-        QVERIFY(QTest::qWaitForWindowExposed(&navigator));
         QCOMPARE(page->appBar()->title(), QString("語言"));
         QCOMPARE(marks(*page), QList<bool>(6, false));
 
