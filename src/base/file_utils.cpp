@@ -37,6 +37,18 @@ bool FileUtils::writeFile(const QString& text, const QString& path) {
     return file.write(bytes) == bytes.size();
 }
 
+bool FileUtils::replaceFile(const QString& text, const QString& path) {
+    if (!makeParent(path)) {
+        return false;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return false;
+    }
+    const QByteArray bytes = text.toUtf8();
+    return file.write(bytes) == bytes.size() && file.commit();
+}
+
 QString FileUtils::readFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {

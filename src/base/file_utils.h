@@ -10,6 +10,9 @@ public:
     static bool getFile(const QString& path, bool needCreate = false);
     // Creates the file (and parents) when missing, then replaces its whole content.
     static bool writeFile(const QString& text, const QString& path);
+    // As writeFile, through a temporary file renamed into place: a reader sees the old content
+    // or the new one, never a part, and a failed write leaves the old content.
+    static bool replaceFile(const QString& text, const QString& path);
     // The whole text of the file, or the empty string when it does not exist.
     static QString readFile(const QString& path);
     // The sum of the sizes of all files below the directory; 0 when it does not exist.

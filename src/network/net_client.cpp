@@ -11,9 +11,9 @@
 #include "network/api/ip_info_api.h"
 #include "network/dio_manager.h"
 #include "network/host_lookup.h"
+#include "network/network_environment.h"
 
 #include <QDateTime>
-#include <QNetworkInformation>
 #include <QUrlQuery>
 
 namespace {
@@ -50,31 +50,6 @@ QUrl withQuery(const QString& url, const std::optional<QueryParameters>& paramet
         target.setQuery(query);
     }
     return target;
-}
-
-QString networkEnvironment() {
-    const QNetworkInformation* information = QNetworkInformation::instance();
-    if (!information) {
-        return QStringLiteral("unknown");
-    }
-    switch (information->reachability()) {
-        case QNetworkInformation::Reachability::Disconnected:
-            return QStringLiteral("none");
-        default:
-            break;
-    }
-    switch (information->transportMedium()) {
-        case QNetworkInformation::TransportMedium::Ethernet:
-            return QStringLiteral("ethernet");
-        case QNetworkInformation::TransportMedium::Cellular:
-            return QStringLiteral("mobile");
-        case QNetworkInformation::TransportMedium::WiFi:
-            return QStringLiteral("wifi");
-        case QNetworkInformation::TransportMedium::Bluetooth:
-            return QStringLiteral("bluetooth");
-        default:
-            return QStringLiteral("other");
-    }
 }
 
 // The analytics event of a failed request; dropped on desktop, its parameters computed anyway.

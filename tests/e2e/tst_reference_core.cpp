@@ -14,42 +14,6 @@
 
 namespace {
 
-// A core started in `profile` with the environment the client gives it, plus `extra`.
-class CoreRun {
-public:
-    explicit CoreRun(const CoreProfile& profile, const QProcessEnvironment& extra = {}) {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("USERPROFILE", profile.path());
-        environment.insert("BRIMSEL_ENCRYPT_PWD", "TRUE");
-        environment.insert("BRIMSEL_ENCRYPT_PWD_KEY", "0123456789abcdef");
-        environment.insert(extra);
-        process_.setProcessEnvironment(environment);
-        // The core echoes its log on standard error; the log file is what the tests read.
-        process_.setStandardOutputFile(QProcess::nullDevice());
-        process_.setStandardErrorFile(QProcess::nullDevice());
-        process_.start(referenceCorePath());
-    }
-    ~CoreRun() {
-        if (process_.state() != QProcess::NotRunning) {
-            process_.kill();
-            process_.waitForFinished();
-        }
-    }
-
-    QProcess& process() { return process_; }
-    void signal(int number) { ::kill(static_cast<pid_t>(process_.processId()), number); }
-    // The exit code of a normal exit, -1 for a crash, -2 while still running after `timeoutMs`.
-    int waitForExit(int timeoutMs = 10000) {
-        if (!process_.waitForFinished(timeoutMs)) {
-            return -2;
-        }
-        return process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -1;
-    }
-
-private:
-    QProcess process_;
-};
-
 QProcessEnvironment environmentWith(const QString& name, const QString& value) {
     QProcessEnvironment environment;
     environment.insert(name, value);
@@ -157,7 +121,7 @@ private slots:
         if (!config.isEmpty()) {
             profile.writeConfig(config);
         }
-        CoreRun core(profile,
+        CoreRun core(profile.path(),
                      environmentWith("BRIMSEL_ENCRYPT_PWD_KEY", QString(keyLength.toInt(), 'k')));
         QCOMPARE(core.waitForExit(), 2);
         QVERIFY2(profile.logText().contains("ERROR configuration rejected: "), qPrintable(reason));
@@ -181,7 +145,7 @@ private slots:
         QVERIFY(busy.listen(QHostAddress::LocalHost, 0));
         CoreProfile profile;
         profile.writeConfig(proxyModeConfig(busy.serverPort()));
-        CoreRun core(profile);
+        CoreRun core(profile.path());
         QCOMPARE(core.waitForExit(), 3);
         QVERIFY(profile.logText().contains("cannot listen on 127.0.0.1:" +
                                            QString::number(busy.serverPort())));
@@ -200,7 +164,7 @@ private slots:
         CoreProfile profile;
         const quint16 proxyPort = freeLoopbackPort();
         profile.writeConfig(proxyModeConfig(proxyPort));
-        CoreRun core(profile);
+        CoreRun core(profile.path());
         QVERIFY2(profile.waitForLog("core running"), qPrintable(profile.logText()));
 
         const QByteArray body = randomBytes(512 * 1024);
@@ -244,7 +208,7 @@ private slots:
         CoreProfile profile;
         const quint16 proxyPort = freeLoopbackPort();
         profile.writeConfig(proxyModeConfig(proxyPort));
-        CoreRun core(profile);
+        CoreRun core(profile.path());
         QVERIFY(profile.waitForLog("core running"));
         const QByteArray answer = exchangeRaw(proxyPort, request);
         QVERIFY2(answer.startsWith(reply), answer.toHex().constData());
@@ -254,7 +218,7 @@ private slots:
         CoreProfile profile;
         const quint16 proxyPort = freeLoopbackPort();
         profile.writeConfig(proxyModeConfig(proxyPort));
-        CoreRun core(profile);
+        CoreRun core(profile.path());
         QVERIFY(profile.waitForLog("core running"));
         core.signal(SIGINT);
         QCOMPARE(core.waitForExit(2000), 0);
@@ -268,17 +232,17 @@ private slots:
         CoreProfile profile;
         profile.writeConfig(proxyModeConfig(freeLoopbackPort()));
         {
-            CoreRun core(profile, environmentWith("NUVRO_CORE_TEST_EXIT_CODE", "7"));
+            CoreRun core(profile.path(), environmentWith("NUVRO_CORE_TEST_EXIT_CODE", "7"));
             QCOMPARE(core.waitForExit(), 7);
         }
         {
-            CoreRun core(profile, environmentWith("NUVRO_CORE_TEST_CRASH_AFTER_MS", "300"));
+            CoreRun core(profile.path(), environmentWith("NUVRO_CORE_TEST_CRASH_AFTER_MS", "300"));
             QVERIFY(profile.waitForLog("core running"));
             QCOMPARE(core.waitForExit(), -1);
             QVERIFY(profile.logText().contains("test switch: crashing now"));
         }
         {
-            CoreRun core(profile, environmentWith("NUVRO_CORE_TEST_IGNORE_SIGINT", "1"));
+            CoreRun core(profile.path(), environmentWith("NUVRO_CORE_TEST_IGNORE_SIGINT", "1"));
             QVERIFY(profile.waitForLog("test switch: ignoring the console interrupt"));
             core.signal(SIGINT);
             QCOMPARE(core.waitForExit(1000), -2);
@@ -291,7 +255,7 @@ private slots:
         NUVRO_REQUIRE_PRIVATE_NAMESPACE();
         CoreProfile profile;
         profile.writeConfig(tunModeConfig(freeLoopbackPort()));
-        CoreRun core(profile);
+        CoreRun core(profile.path());
         QVERIFY2(profile.waitForLog("core running"), qPrintable(profile.logText()));
         const QNetworkInterface adapter = QNetworkInterface::interfaceFromName("nuvro0");
         QVERIFY(adapter.isValid());

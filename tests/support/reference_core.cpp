@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QTcpServer>
 #include <QThread>
+#include <csignal>
 
 QString referenceCorePath() {
     return QStringLiteral(NUVRO_BIN_DIR "/data/app/assets/.config/nuvro/nuvro-core-linux-amd64");
@@ -60,4 +61,35 @@ bool CoreProfile::waitForLog(const QString& text, int timeoutMs) const {
         QThread::msleep(20);
     }
     return false;
+}
+
+CoreRun::CoreRun(const QString& userProfile, const QProcessEnvironment& extra) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("USERPROFILE", userProfile);
+    environment.insert("BRIMSEL_ENCRYPT_PWD", "TRUE");
+    environment.insert("BRIMSEL_ENCRYPT_PWD_KEY", "0123456789abcdef");
+    environment.insert(extra);
+    process_.setProcessEnvironment(environment);
+    // The core echoes its log on standard error; the log file is what the tests read.
+    process_.setStandardOutputFile(QProcess::nullDevice());
+    process_.setStandardErrorFile(QProcess::nullDevice());
+    process_.start(referenceCorePath());
+}
+
+CoreRun::~CoreRun() {
+    if (process_.state() != QProcess::NotRunning) {
+        process_.kill();
+        process_.waitForFinished();
+    }
+}
+
+void CoreRun::signal(int number) {
+    ::kill(static_cast<pid_t>(process_.processId()), number);
+}
+
+int CoreRun::waitForExit(int timeoutMs) {
+    if (!process_.waitForFinished(timeoutMs)) {
+        return -2;
+    }
+    return process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -1;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -30,4 +31,22 @@ public:
 
 private:
     QTemporaryDir dir_;
+};
+
+// A core started with `userProfile` as "USERPROFILE" and the rest of the environment the client
+// gives it, plus `extra`; killed when it is still running at the end.
+class CoreRun {
+public:
+    explicit CoreRun(const QString& userProfile, const QProcessEnvironment& extra = {});
+    ~CoreRun();
+    CoreRun(const CoreRun&) = delete;
+    CoreRun& operator=(const CoreRun&) = delete;
+
+    QProcess& process() { return process_; }
+    void signal(int number);
+    // The exit code of a normal exit, -1 for a crash, -2 while still running after `timeoutMs`.
+    int waitForExit(int timeoutMs = 10000);
+
+private:
+    QProcess process_;
 };
