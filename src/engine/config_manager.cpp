@@ -44,8 +44,16 @@ QCoro::Task<std::optional<QString>> ConfigManager::handleConfig(
     if (config.tun) {
         config.tun->enable = !isUseProxy;
     }
-    auto build = _strategy->handleConfig(config, std::move(merged), std::move(location));
-    co_return co_await build;
+    // Whatever the platform fails with ends this build only, as a document not built.
+    try {
+        auto build = _strategy->handleConfig(config, std::move(merged), std::move(location));
+        co_return co_await build;
+    } catch (const std::exception& error) {
+        loggerManager().writeOperationLog(
+            QStringLiteral("handleConfig failed: ") + QString::fromUtf8(error.what()),
+            LogLevel::error);
+    }
+    co_return std::nullopt;
 }
 
 std::vector<QString> ConfigManager::_handleRules(

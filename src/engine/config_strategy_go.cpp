@@ -12,7 +12,7 @@
 
 namespace {
 
-void log(const QString& message, LogLevel level = LogLevel::info) {
+void logLine(const QString& message, LogLevel level = LogLevel::info) {
     loggerManager().writeOperationLog(message, level);
 }
 
@@ -78,7 +78,7 @@ QCoro::Task<std::optional<QString>> ConfigStrategyGo::handleConfig(
 }
 
 QCoro::Task<std::optional<QString>> ConfigStrategyGo::transConfig(bool needEncrypt) {
-    log(QStringLiteral("transConfigOld start"));
+    logLine(QStringLiteral("transConfigOld start"));
     const PickUpPointConfigResponseData& config = pickUpPointConfigModule;
     ConnectConfigEntity document;
     document.dns = dnsOf(config.dns);
@@ -98,7 +98,7 @@ QCoro::Task<std::optional<QString>> ConfigStrategyGo::transConfig(bool needEncry
     document.clientVersion = co_await clientVersion;
     document.rules = rules;
     if (!isDesktop()) {
-        log(QStringLiteral("transConfigOld end"));
+        logLine(QStringLiteral("transConfigOld end"));
         co_return document.toString();
     }
     auto interfaceName = defaultInterfaceName();
@@ -108,20 +108,20 @@ QCoro::Task<std::optional<QString>> ConfigStrategyGo::transConfig(bool needEncry
     const ConnectConfigTun tun = tunOf(config.tun);
     const QStringList missing = missingMembers(tun);
     if (!missing.isEmpty()) {
-        log(QStringLiteral("transConfigOld failed: the configuration's tun lacks ") +
-                missing.join(QStringLiteral(", ")),
-            LogLevel::error);
+        logLine(QStringLiteral("transConfigOld failed: the configuration's tun lacks ") +
+                    missing.join(QStringLiteral(", ")),
+                LogLevel::error);
         co_return std::nullopt;
     }
     document.tun = tun;
-    log(QStringLiteral("transConfigOld end"));
+    logLine(QStringLiteral("transConfigOld end"));
     co_return document.toString();
 }
 
 std::vector<ConnectConfigProxies> ConfigStrategyGo::handleProxies(
     const std::vector<PickUpPointConfigResponseDataProxies>& proxies,
     const QString& password) const {
-    log(QStringLiteral("handleProxiesOld start"));
+    logLine(QStringLiteral("handleProxiesOld start"));
     std::vector<ConnectConfigProxies> result;
     result.reserve(proxies.size());
     for (const PickUpPointConfigResponseDataProxies& proxy : proxies) {
@@ -148,7 +148,7 @@ std::vector<ConnectConfigProxies> ConfigStrategyGo::handleProxies(
         written.isDefault = proxy.isDefault;
         result.push_back(std::move(written));
     }
-    log(QStringLiteral("handleProxiesOld end"));
+    logLine(QStringLiteral("handleProxiesOld end"));
     return result;
 }
 
@@ -172,8 +172,8 @@ QCoro::Task<QString> ConfigStrategyGo::defaultInterfaceName() {
         failure = QString::fromUtf8(error.what());
     }
     const QString message = QStringLiteral("获取网卡名称失败");
-    log(message, LogLevel::error);
-    log(failure, LogLevel::error);
+    logLine(message, LogLevel::error);
+    logLine(failure, LogLevel::error);
     FirebaseUtils::setEvent(QStringLiteral("test"),
                             {{QStringLiteral("getDefaultInterface"), message}});
     co_return QString();

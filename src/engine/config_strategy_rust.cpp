@@ -13,7 +13,7 @@
 
 namespace {
 
-void log(const QString& message, LogLevel level = LogLevel::info) {
+void logLine(const QString& message, LogLevel level = LogLevel::info) {
     loggerManager().writeOperationLog(message, level);
 }
 
@@ -94,28 +94,28 @@ QCoro::Task<std::optional<QString>> ConfigStrategyRust::handleConfig(
     PickUpPointConfigResponseData& config, std::vector<QString> mergedRules,
     std::optional<DropOffPointsResponseArray> chosenLocation) {
     keepInputs(config, std::move(mergedRules), std::move(chosenLocation));
-    log(QStringLiteral("handleConfigNew start"));
+    logLine(QStringLiteral("handleConfigNew start"));
     auto build = transConfig();
     co_return co_await build;
 }
 
 QCoro::Task<std::optional<QString>> ConfigStrategyRust::transConfig() {
-    log(QStringLiteral("transConfig start"));
+    logLine(QStringLiteral("transConfig start"));
     const PickUpPointConfigResponseData& config = pickUpPointConfigModule;
     // This core takes the token as it is.
     const QString token = UserUtils::getToken();
-    log(QStringLiteral("transConfig getToken finish"));
-    log(QStringLiteral("transConfig aesEncrypt finish"));
-    log(QStringLiteral("transConfig force unwrap PickUpPointConfigResponseData finish"));
+    logLine(QStringLiteral("transConfig getToken finish"));
+    logLine(QStringLiteral("transConfig aesEncrypt finish"));
+    logLine(QStringLiteral("transConfig force unwrap PickUpPointConfigResponseData finish"));
     auto versionLookup = DeviceUtils::getClientVersion();
     const QString clientVersion = co_await versionLookup;
-    log(QStringLiteral("transConfig getClientVersion finish"));
+    logLine(QStringLiteral("transConfig getClientVersion finish"));
     static const std::vector<PickUpPointConfigResponseDataProxies> noProxies;
     auto proxies = handleProxies(config.proxies ? *config.proxies : noProxies, token);
     if (!proxies) {
         co_return std::nullopt;
     }
-    log(QStringLiteral("transConfig handleProxies finish"));
+    logLine(QStringLiteral("transConfig handleProxies finish"));
 
     TomlConfigTun tun;
     tun.enable = platform_ == ConfigPlatform::desktop;
@@ -128,9 +128,9 @@ QCoro::Task<std::optional<QString>> ConfigStrategyRust::transConfig() {
         }
         bufferSize = ClientManager::client->getDerirezeBufferSize();
     } catch (const std::exception& error) {
-        log(QStringLiteral("transConfig failed: no buffer size from the platform client: ") +
-                QString::fromUtf8(error.what()),
-            LogLevel::error);
+        logLine(QStringLiteral("transConfig failed: no buffer size from the platform client: ") +
+                    QString::fromUtf8(error.what()),
+                LogLevel::error);
         co_return std::nullopt;
     }
     auto portLookup = getPorts(kMainPort, config.socksPort.value_or(0));
@@ -192,10 +192,10 @@ std::optional<std::vector<TomlConfigProxies>> ConfigStrategyRust::handleProxies(
     for (const PickUpPointConfigResponseDataProxies& proxy : proxies) {
         const std::optional<qint64> port = portOf(proxy.port);
         if (!port) {
-            log(QStringLiteral("transConfig failed: the port \"%1\" of proxy \"%2\" is not a "
-                               "decimal integer")
-                    .arg(proxy.port.value_or(QString()), proxy.name.value_or(QString())),
-                LogLevel::error);
+            logLine(QStringLiteral("transConfig failed: the port \"%1\" of proxy \"%2\" is not a "
+                                   "decimal integer")
+                        .arg(proxy.port.value_or(QString()), proxy.name.value_or(QString())),
+                    LogLevel::error);
             return std::nullopt;
         }
         TomlConfigProxies table;

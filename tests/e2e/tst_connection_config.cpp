@@ -11,6 +11,8 @@
 #include "global/view_hooks.h"
 #include "platform/client_manager.h"
 #include "platform/linux/linux_client.h"
+#include "platform/linux/linux_native_utils.h"
+#include "platform/platform_native_utils.h"
 #include "support/echo_server.h"
 #include "support/reference_core.h"
 #include "support/reference_service.h"
@@ -49,9 +51,11 @@ private slots:
         LocalStorage::initWithFile(install_.path() + "/config_sp.json");
         ViewHooks::instance().showToast = [this](const QString& text) { toasts_ << text; };
         ClientManager::client = std::make_unique<LinuxClient>();
+        PlatformNativeUtils::platformNativeFunction = std::make_unique<LinuxNativeUtils>();
     }
     void cleanupTestCase() {
         ClientManager::client.reset();
+        PlatformNativeUtils::platformNativeFunction.reset();
         UserUtils::userModule().set(std::nullopt);
     }
 

@@ -6,12 +6,8 @@
 #include "engine/config_manager.h"
 #include "engine/config_strategy_go.h"
 #include "engine/config_strategy_rust.h"
-#include "platform/client_manager.h"
-#include "platform/device_utils.h"
 #include "platform/linux/linux_client.h"
-#include "platform/linux/linux_native_utils.h"
-#include "platform/platform_native_utils.h"
-#include "support/machine_fixture.h"
+#include "support/platform_fixture.h"
 #include "support/temp_install.h"
 
 #include <qcoro/qcorotask.h>
@@ -30,7 +26,7 @@ public:
 };
 
 QString dataPath(const QString& relative) {
-    return QFINDTESTDATA("config_documents/" + relative);
+    return QStringLiteral(QT_TESTCASE_SOURCEDIR "/engine/config_documents/") + relative;
 }
 
 Json readJson(const QString& relative) {
@@ -59,7 +55,7 @@ class TestConfigDocuments : public QObject {
 
 private:
     TempInstall install_;
-    MachineFixture machine_;
+    PlatformFixture platform_{std::make_unique<DocumentClient>()};
 
     void table() {
         QTest::addColumn<QString>("config");
@@ -124,24 +120,14 @@ private:
         ConfigManager manager(std::move(strategy));
         const auto document =
             QCoro::waitFor(manager.handleConfig(serviceConfig, serviceRules, chosen));
-        QCOMPARE(document, expectedDocument(expected + extension));
+        const QString none = QStringLiteral("(no document)");
+        QCOMPARE(document.value_or(none), expectedDocument(expected + extension).value_or(none));
     }
 
 private slots:
-    void initTestCase() {
-        machine_.writeTypicalMachine();
-        PlatformNativeUtils::platformNativeFunction =
-            std::make_unique<LinuxNativeUtils>(machine_.root());
-        ClientManager::client = std::make_unique<DocumentClient>();
-        DeviceUtils::clearCache();
-        LocalStorage::initWithFile(install_.path() + "/config_sp.json");
-    }
+    void initTestCase() { LocalStorage::initWithFile(install_.path() + "/config_sp.json"); }
 
-    void cleanupTestCase() {
-        ClientManager::client.reset();
-        PlatformNativeUtils::platformNativeFunction.reset();
-        UserUtils::userModule().set(std::nullopt);
-    }
+    void cleanupTestCase() { UserUtils::userModule().set(std::nullopt); }
 
     void jsonDocument_data() { table(); }
     void jsonDocument() { compareDocument(std::make_unique<ConfigStrategyGo>(), ".json"); }

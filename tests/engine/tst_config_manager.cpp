@@ -1,10 +1,13 @@
 // The config manager's own steps: the rule merge and the proxy-mode switch on the cached
 // configuration.
 #include "base/local_storage.h"
+#include "config/path_constant.h"
 #include "engine/config_manager.h"
 #include "engine/config_strategy_go.h"
-#include "platform/client_manager.h"
+#include "platform/device_utils.h"
 #include "platform/linux/linux_client.h"
+#include "platform/platform_native_utils.h"
+#include "support/platform_fixture.h"
 #include "support/temp_install.h"
 
 #include <qcoro/qcorotask.h>
@@ -31,13 +34,10 @@ class TestConfigManager : public QObject {
 
 private:
     TempInstall install_;
+    PlatformFixture platform_{std::make_unique<FixedInterfaceClient>()};
 
 private slots:
-    void initTestCase() {
-        LocalStorage::initWithFile(install_.path() + "/config_sp.json");
-        ClientManager::client = std::make_unique<FixedInterfaceClient>();
-    }
-    void cleanupTestCase() { ClientManager::client.reset(); }
+    void initTestCase() { LocalStorage::initWithFile(install_.path() + "/config_sp.json"); }
 
     void mergesRules_data() {
         QTest::addColumn<Rules>("defaultRule");
@@ -89,6 +89,17 @@ private slots:
         QCOMPARE(install_.logRecords().filter("handleRules").size(), 4);
         QVERIFY(install_.logRecords().last().endsWith("handleRules end"));
         QFile::remove(PathConstant::operationLogPath());
+    }
+
+    // The platform's failure ends the build as a document not built, never as an error.
+    void platformFailureIsNoDocument() {
+        PlatformNativeUtils::platformNativeFunction.reset();
+        DeviceUtils::clearCache();
+        PickUpPointConfigResponseData config;
+        ConfigManager manager(std::make_unique<ConfigStrategyGo>(ConfigPlatform::desktop));
+        QVERIFY(!QCoro::waitFor(manager.handleConfig(config, {}, std::nullopt)));
+        QVERIFY(!install_.logRecords().filter("handleConfig failed: not implemented").isEmpty());
+        platform_.restoreFront();
     }
 
     void withoutDefaultRulesOnlyTheEmptyListRemains() {

@@ -6,9 +6,9 @@
 #include "config/path_constant.h"
 #include "engine/config_strategy_go.h"
 #include "engine/config_strategy_rust.h"
-#include "platform/client_manager.h"
 #include "platform/linux/linux_client.h"
 #include "platform/network_utils.h"
+#include "support/platform_fixture.h"
 #include "support/temp_install.h"
 
 #include <qcoro/qcorotask.h>
@@ -79,6 +79,7 @@ class TestConfigStrategies : public QObject {
 
 private:
     TempInstall install_;
+    PlatformFixture platform_{nullptr};
     StrategyClient* client_ = nullptr;
 
     bool logged(const QString& text) const { return !install_.logRecords().filter(text).isEmpty(); }
@@ -87,13 +88,12 @@ private slots:
     void init() {
         auto client = std::make_unique<StrategyClient>();
         client_ = client.get();
-        ClientManager::client = std::move(client);
+        platform_.setClient(std::move(client));
         UserInfoResponseData user;
         user.token = QStringLiteral("tok-1");
         UserUtils::userModule().set(user);
         QFile::remove(PathConstant::operationLogPath());
     }
-    void cleanupTestCase() { ClientManager::client.reset(); }
 
     // Only the desktop cores take encrypted passwords, a TUN object and the interface name.
     void jsonDocumentByPlatform_data() {
@@ -204,7 +204,7 @@ private slots:
     }
 
     void tomlWithoutBufferSizeIsNoDocument() {
-        ClientManager::client = std::make_unique<LinuxClient>();
+        platform_.setClient(std::make_unique<LinuxClient>());
         QVERIFY(!buildToml(ConfigPlatform::desktop));
         QVERIFY(logged("no buffer size from the platform client"));
     }

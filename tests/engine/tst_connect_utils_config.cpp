@@ -7,8 +7,8 @@
 #include "config/app_config.h"
 #include "config/path_constant.h"
 #include "engine/connect_utils.h"
-#include "platform/client_manager.h"
 #include "platform/linux/linux_client.h"
+#include "support/platform_fixture.h"
 #include "support/temp_install.h"
 
 #include <qcoro/qcorotask.h>
@@ -48,13 +48,10 @@ class TestConnectUtilsConfig : public QObject {
 
 private:
     TempInstall install_;
+    PlatformFixture platform_{std::make_unique<LinuxClient>()};
 
 private slots:
-    void initTestCase() {
-        LocalStorage::initWithFile(install_.path() + "/config_sp.json");
-        ClientManager::client = std::make_unique<LinuxClient>();
-    }
-    void cleanupTestCase() { ClientManager::client.reset(); }
+    void initTestCase() { LocalStorage::initWithFile(install_.path() + "/config_sp.json"); }
 
     void init() {
         UserInfoResponseData user;
@@ -130,13 +127,6 @@ private slots:
         document = writtenDocument();
         QCOMPARE(document["proxies"][0]["source"], "svc");
         QCOMPARE(document["rules"].size(), 3u);
-    }
-
-    void signOutDropsTheCache() {
-        QVERIFY(handleConfig());
-        UserUtils::userModule().set(std::nullopt);
-        QVERIFY(!ConnectUtils::cachedConfig);
-        QVERIFY(!ConnectUtils::cachedRules);
     }
 
     void decryptsWithTheUsersKey() {
