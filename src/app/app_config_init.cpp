@@ -1,3 +1,4 @@
+#include "app/system_utils.h"
 #include "base/logger_manager.h"
 #include "config/app_config.h"
 #include "config/path_constant.h"
@@ -26,6 +27,7 @@ void AppConfig::init(const Environment& env, QWidget* window) {
         environment = env;
         registerUrlScheme();
         initWindowManager(window);
+        SystemUtils::initSystemTray(window);
         ChannelUtils::init();
         PlatformNativeUtils::init();
         // A sign-out stops a running or starting core through the front chosen here.

@@ -2,6 +2,7 @@
 #include "app/nuvro_app.h"
 #include "app/quit_on_signals.h"
 #include "app/single_instance.h"
+#include "app/system_utils.h"
 #include "app/window_front.h"
 #include "base/logger_manager.h"
 #include "base/redacted_url.h"
@@ -13,6 +14,8 @@
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
+    // Closing the window hides it to the tray; the client ends only through "Exit".
+    QApplication::setQuitOnLastWindowClosed(false);
     const QStringList arguments = application.arguments().mid(1);
     SingleInstance singleInstance;
     if (!singleInstance.acquire()) {
@@ -53,5 +56,7 @@ int main(int argc, char* argv[]) {
                          bringWindowToFront(&window);
                      });
 
-    return application.exec();
+    const int exitCode = application.exec();
+    SystemUtils::closeTray();
+    return exitCode;
 }
