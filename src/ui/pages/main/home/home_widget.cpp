@@ -13,6 +13,7 @@
 #include "ui/pages/main/home/location_row.h"
 #include "ui/router/navigator.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -43,6 +44,15 @@ public:
         QSizePolicy policy = sizePolicy();
         policy.setRetainSizeWhenHidden(true);
         setSizePolicy(policy);
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            click();
+            return;
+        }
+        QPushButton::keyPressEvent(event);
     }
 };
 
@@ -158,7 +168,7 @@ QCoro::Task<void> HomeWidget::_clickLocation() {
     log(QStringLiteral("_clickLocation trigger"));
     GlobalState& global = GlobalState::instance();
     if (global.isSignOut()) {
-        co_await LoginUtils::toLoginH5();
+        QCoro::connect(LoginUtils::toLoginH5(), this, [] {});
         co_return;
     }
     if (global.isConnecting()) {
