@@ -8,10 +8,7 @@
 #include "global/global_state.h"
 #include "platform/user_data_protection.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 
 Observable<std::optional<UserInfoResponseData>>& UserUtils::userModule() {
     static Observable<std::optional<UserInfoResponseData>> module;
@@ -90,15 +87,7 @@ bool UserUtils::updateUserInfoFile() {
         }
         content = *sealed;
     }
-    const QString path = PathConstant::userInfoFilePath();
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return false;
-    }
-    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    file.write(content);
-    return file.commit();
+    return FileUtils::writePrivateFile(content, PathConstant::userInfoFilePath());
 }
 
 void UserUtils::clearUserCache() {
