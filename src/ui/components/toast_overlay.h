@@ -1,9 +1,8 @@
 #pragma once
 
+#include <QLabel>
 #include <QPointer>
 #include <QWidget>
-
-class QLabel;
 
 // The layer above the screens that shows one short message at a time. It fades the message in
 // over 500 ms, keeps it 2 s and removes it; a new message replaces the one showing at once.
