@@ -10,6 +10,12 @@ class AppPages {
 public:
     static constexpr auto main = Navigator::kMainRoute;
     static constexpr auto languages = "/languages";
+    static constexpr auto feedback = "/feedback";
+    static constexpr auto log = "/log";
+    static constexpr auto reportRecordList = "/reportRecordList";
+    static constexpr auto reportDetails = "/reportDetails";
+    static constexpr auto reportProblem = "/reportProblem";
+    static constexpr auto replyProblem = "/replyProblem";
 
     // Every route, in the order of the table.
     static QList<GetPage> routes();

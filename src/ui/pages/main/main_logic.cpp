@@ -1,5 +1,7 @@
 #include "ui/pages/main/main_logic.h"
 
+#include "support/unread_tickets.h"
+
 #include <QPointer>
 
 MainLogic::MainLogic(LateStart lateStart) : lateStart_(std::move(lateStart)) {}
@@ -20,6 +22,10 @@ QCoro::Task<void> MainLogic::runLateStart() {
 }
 
 void MainLogic::switchTab(int index) {
+    if (index == MainState::kSettingsTab && state.tabIndex() != index) {
+        // The settings tab marks its Feedback entry while a report has an unread reply.
+        QCoro::connect(UnreadTickets::refresh(), this, [] {});
+    }
     if (index == MainState::kHomeTab || index == MainState::kSettingsTab) {
         state.tabIndex.set(index);
     }
