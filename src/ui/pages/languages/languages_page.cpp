@@ -1,29 +1,14 @@
 #include "ui/pages/languages/languages_page.h"
 
 #include "i18n/messages.h"
-#include "ui/components/app_colors.h"
+#include "ui/components/divider.h"
 #include "ui/components/my_appbar.h"
 #include "ui/components/my_scaffold.h"
 #include "ui/components/texts.h"
 #include "ui/pages/languages/language_row.h"
 #include "ui/pages/languages/languages_logic.h"
 
-#include <QFrame>
 #include <QVBoxLayout>
-
-namespace {
-
-QWidget* separator() {
-    auto* line = new QFrame;
-    line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    QPalette colour = line->palette();
-    colour.setColor(QPalette::Window, AppColors::inputBorder);
-    line->setPalette(colour);
-    return line;
-}
-
-}  // namespace
 
 LanguagesPage::LanguagesPage(LanguagesLogic& logic, QWidget* parent)
     : QWidget(parent), logic_(logic) {
@@ -33,7 +18,7 @@ LanguagesPage::LanguagesPage(LanguagesLogic& logic, QWidget* parent)
     column->setSpacing(0);
     for (const Language& language : logic_.languages()) {
         if (!rows_.isEmpty()) {
-            column->addWidget(separator());
+            column->addWidget(divider());
         }
         auto* row = new LanguageRow(language.name);
         connect(row, &QAbstractButton::clicked, this,
