@@ -4,6 +4,7 @@
 #include "config/app_config.h"
 #include "engine/db_utils.h"
 #include "platform/platform_native_utils.h"
+#include "support/update_utils.h"
 
 #if defined(Q_OS_WIN)
 #include "platform/windows/win32/windows_process_utils.h"
@@ -26,6 +27,7 @@ QCoro::Task<void> Global::init() {
     }
     started = true;
     PlatformNativeUtils::setWebSocketUrl();
+    UpdateUtils::deleteUpdateBackup();
 #if defined(Q_OS_WIN)
     // The process query is a blocking WMI round; it runs off the UI thread. A failed query leaves
     // a leftover core alone rather than ending the late phase.
