@@ -117,7 +117,8 @@ int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     PathConstant::init(scratch.filePath("install"));
     QDir().mkpath(PathConstant::configDirPath());
-    if (!QFile::copy(QStringLiteral(NUVRO_BIN_DIR "/data/app/assets/.config/nuvro/") +
+    if (!QFile::copy(QCoreApplication::applicationDirPath() +
+                         QStringLiteral("/../bin/data/app/assets/.config/nuvro/") +
                          PathConstant::coreExecutableName(),
                      PathConstant::windowsExeFilePath())) {
         std::printf("core start: no reference core in the build\n");

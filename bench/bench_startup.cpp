@@ -14,7 +14,8 @@ namespace {
 
 double startOnce() {
     QTemporaryDir dir;
-    QFile::copy(QStringLiteral(NUVRO_BIN_DIR "/nuvro"), dir.filePath("nuvro"));
+    QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/nuvro"),
+                dir.filePath("nuvro"));
     const QString log = dir.filePath("data/app/assets/.config/nuvro/operation.txt");
     QProcess client;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

@@ -1,6 +1,7 @@
 #include "support/client_process.h"
 
 #include "base/file_utils.h"
+#include "support/build_tree.h"
 #include "support/private_namespace.h"
 
 #include <QDeadlineTimer>
@@ -24,7 +25,7 @@ ClientProcess::ClientProcess() : environment_(QProcessEnvironment::systemEnviron
     QDir().mkpath(dir_.filePath("runtime"));
     QFile::setPermissions(dir_.filePath("runtime"),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QFile::copy(QStringLiteral(NUVRO_BIN_DIR "/nuvro"), dir_.filePath("nuvro"));
+    QFile::copy(builtFile(QStringLiteral("nuvro")), dir_.filePath("nuvro"));
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process_.setStandardOutputFile(QProcess::nullDevice());
 }

@@ -1,6 +1,7 @@
 #include "support/reference_core.h"
 
 #include "base/file_utils.h"
+#include "support/build_tree.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -9,7 +10,7 @@
 #include <csignal>
 
 QString referenceCorePath() {
-    return QStringLiteral(NUVRO_BIN_DIR "/data/app/assets/.config/nuvro/nuvro-core-linux-amd64");
+    return builtFile(QStringLiteral("data/app/assets/.config/nuvro/nuvro-core-linux-amd64"));
 }
 
 quint16 freeLoopbackPort() {

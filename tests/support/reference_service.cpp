@@ -1,6 +1,7 @@
 #include "support/reference_service.h"
 
 #include "base/encrypt_utils.h"
+#include "support/build_tree.h"
 
 #include <QDateTime>
 #include <QDeadlineTimer>
@@ -41,7 +42,7 @@ ReferenceService::~ReferenceService() {
 }
 
 bool ReferenceService::start(int timeoutMs) {
-    process_.start(QStringLiteral(NUVRO_BIN_DIR "/nuvro-reference-service"), arguments_);
+    process_.start(builtFile(QStringLiteral("nuvro-reference-service")), arguments_);
     if (!process_.waitForStarted(10000)) {
         return false;
     }
