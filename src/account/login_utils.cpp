@@ -23,10 +23,6 @@
 
 namespace {
 
-void toastFailure(const NetResponse& response) {
-    ViewHooks::instance().toast(response.msg.value_or(QString()));
-}
-
 // Dropped on the desktop, but computed all the same.
 QCoro::Task<void> reportSignIn() {
     const auto& user = UserUtils::userModule().value();
@@ -130,13 +126,13 @@ QCoro::Task<bool> LoginUtils::signIn(SignInArgs args) {
         SignInRequestEntity request;
         request.username = args.email;
         request.password = args.password;
-        const NetResponse response = co_await BaseApi::instance().signInV2(request);
-        if (!response.isSuccess()) {
-            toastFailure(response);
+        auto signingIn = BaseApi::instance().signInV2(request);
+        const ApiResult<SignInV2ResponseEntity> answer = co_await signingIn;
+        if (!answer) {
+            toastFailureMessage(answer.failure());
             co_return false;
         }
-        const auto answer = SignInV2ResponseEntity::fromJson(response.data.value_or(Json()));
-        baseToken = answer.data ? answer.data->baseToken : std::nullopt;
+        baseToken = answer->data ? answer->data->baseToken : std::nullopt;
         type = QStringLiteral("password");
     }
     if (!baseToken || !type) {
@@ -152,24 +148,25 @@ QCoro::Task<bool> LoginUtils::signIn(SignInArgs args) {
     tokenRequest.deviceCode = co_await DeviceUtils::getDeviceId();
     // No push service on the desktop: the device code stands in for its token.
     tokenRequest.fcmToken = tokenRequest.deviceCode;
-    const NetResponse tokenResponse = co_await BaseApi::instance().getTokenV2(tokenRequest);
-    if (!tokenResponse.isSuccess()) {
-        toastFailure(tokenResponse);
+    auto exchanging = BaseApi::instance().getTokenV2(tokenRequest);
+    const ApiResult<GetTokenResponseEntity> tokenAnswer = co_await exchanging;
+    if (!tokenAnswer) {
+        toastFailureMessage(tokenAnswer.failure());
         co_return false;
     }
-    const auto tokenAnswer = GetTokenResponseEntity::fromJson(tokenResponse.data.value_or(Json()));
-    const std::optional<QString> token = tokenAnswer.data ? tokenAnswer.data->token : std::nullopt;
+    const std::optional<QString> token =
+        tokenAnswer->data ? tokenAnswer->data->token : std::nullopt;
     if (!token) {
         co_return false;
     }
 
-    const NetResponse userResponse = co_await BaseClientUserApi::instance().getUserInfo(token);
-    if (!userResponse.isSuccess()) {
-        toastFailure(userResponse);
+    auto fetchingUser = BaseClientUserApi::instance().getUserInfo(token);
+    const ApiResult<UserInfoResponseEntity> userAnswer = co_await fetchingUser;
+    if (!userAnswer) {
+        toastFailureMessage(userAnswer.failure());
         co_return false;
     }
-    std::optional<UserInfoResponseData> user =
-        UserInfoResponseEntity::fromJson(userResponse.data.value_or(Json())).data;
+    std::optional<UserInfoResponseData> user = userAnswer->data;
     if (!user) {
         co_return false;
     }

@@ -1,21 +1,16 @@
 #pragma once
 
-#include "base/observable.h"
-#include "model/user_records.h"
+#include "global/session.h"
 
 #include <optional>
 
-// The session: the signed-in user's record with its token. UI thread only.
+// The session kept on disk: the start-up restore, the user file and the sign-out's clean-up.
+// The record in memory is `Session`'s (global/); the three accessors below are its names here.
 class UserUtils {
 public:
-    // The current user record; empty when nobody is signed in.
-    static Observable<std::optional<UserInfoResponseData>>& userModule();
-
-    // The session token, or the empty text when nobody is signed in or the record has none.
-    static QString getToken();
-    // The service sent a new session token: it replaces the one in memory at once. The user file
-    // keeps the old one until the record is written next.
-    static void refreshToken(const QString& newToken);
+    static Observable<std::optional<UserInfoResponseData>>& userModule() { return Session::user(); }
+    static QString getToken() { return Session::token(); }
+    static void refreshToken(const QString& newToken) { Session::refreshToken(newToken); }
     // True only when the record says that the account has a password (`pwdIsNull` false).
     static bool hasPassword();
     // The start-up restore: true when a record is in memory or the user file holds one with a

@@ -3,6 +3,7 @@
 #include "account/user_utils.h"
 #include "account/websocket_utils.h"
 #include "app/locale_binding.h"
+#include "app/pipeline_hooks.h"
 #include "base/local_storage.h"
 #include "base/logger_manager.h"
 #include "base/time_text.h"
@@ -39,6 +40,7 @@ QCoro::Task<bool> MyAppPrepare::beforeInit() {
     LocalStorage::init();
     // Without the user's key the saved sign-in cannot be read, and nothing secret is written.
     co_await UserDataProtection::init();
+    installPipelineHooks();
     // The session's part of a sign-out; the screens add theirs with the application.
     SignOutSteps& signOutSteps = GlobalState::instance().signOutSteps();
     signOutSteps.disposeWebSocket = &WebsocketUtils::dispose;

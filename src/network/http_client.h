@@ -63,13 +63,13 @@ using DownloadProgress = std::function<void(qint64 received, qint64 total)>;
 
 // One HTTP client: connection settings, default headers and the three time-outs. Only answers
 // with a status from 200 to 299 are successes; any other status is a bad response that still
-// carries the answer. The time-outs are read when a request is issued, so a later change never
-// reaches a request that is already on its way.
+// carries the answer. Each request carries its own time-outs; the client's own are its defaults
+// and those of its downloads, and never change.
 class HttpClient {
 public:
     HttpClient(HttpTimeouts timeouts, Headers defaultHeaders, bool logToConsole);
 
-    HttpTimeouts timeouts;
+    const HttpTimeouts timeouts;
     Headers defaultHeaders;
 
     // Trusted certificate authorities: the system's plus any added here.

@@ -1,17 +1,17 @@
 #include "network/net_client.h"
 
-#include "account/user_utils.h"
 #include "base/firebase_utils.h"
 #include "base/logger_manager.h"
 #include "global/global_state.h"
+#include "global/session.h"
 #include "global/view_hooks.h"
 #include "i18n/language.h"
 #include "i18n/messages.h"
 #include "model/base_response_entity.h"
-#include "network/api/ip_info_api.h"
 #include "network/dio_manager.h"
 #include "network/host_lookup.h"
 #include "network/network_environment.h"
+#include "network/session_codes.h"
 
 #include <QDateTime>
 #include <QUrlQuery>
@@ -69,6 +69,11 @@ QString networkError() {
 
 }  // namespace
 
+NetClientHooks& NetClient::hooks() {
+    static NetClientHooks hooks;
+    return hooks;
+}
+
 QCoro::Task<NetResponse> NetClient::get(QString url, GetArgs args) {
     return _sendRequest("get", url, std::move(args.queryParameters), std::monostate(),
                         std::move(args.options), std::nullopt, args.needGetIpInfo);
@@ -90,11 +95,10 @@ QCoro::Task<NetResponse> NetClient::_sendRequest(QByteArray method, QString url,
                                                  RequestBody data,
                                                  std::optional<RequestOptions> options,
                                                  std::optional<int> timeout, bool needGetIpInfo) {
-    // The time-out is set on the shared client right before the request is issued, so a
-    // custom value never outlives its own request.
+    // The time-outs travel with the request, so a custom value never reaches another one.
     HttpClient& dio = DioManager::instance().dio;
     const auto limit = timeout ? std::chrono::milliseconds(*timeout) : DioManager::defaultTimeout;
-    dio.timeouts = {limit, limit, limit};
+    const HttpTimeouts timeouts{limit, limit, limit};
 
     if (!options) {
         options = RequestOptions();
@@ -105,16 +109,15 @@ QCoro::Task<NetResponse> NetClient::_sendRequest(QByteArray method, QString url,
     options->headers->set(QStringLiteral("accept-language"), acceptLanguage());
 
     const QString requestBlock =
-        QStringList{
-            QStringLiteral("*** Request ***"),
-            QStringLiteral("uri: ") + url,
-            QStringLiteral("method: ") + QString::fromLatin1(method),
-            QStringLiteral("requestDate: ") + now(),
-            QStringLiteral("connectTimeout: ") + QString::number(dio.timeouts.connect.count()),
-            QStringLiteral("sendTimeout: ") + QString::number(dio.timeouts.send.count()),
-            QStringLiteral("receiveTimeout: ") + QString::number(dio.timeouts.receive.count()),
-            QStringLiteral("headers: ") + options->headers->toText(),
-            QStringLiteral("data: ") + describeBody(data)}
+        QStringList{QStringLiteral("*** Request ***"),
+                    QStringLiteral("uri: ") + url,
+                    QStringLiteral("method: ") + QString::fromLatin1(method),
+                    QStringLiteral("requestDate: ") + now(),
+                    QStringLiteral("connectTimeout: ") + QString::number(timeouts.connect.count()),
+                    QStringLiteral("sendTimeout: ") + QString::number(timeouts.send.count()),
+                    QStringLiteral("receiveTimeout: ") + QString::number(timeouts.receive.count()),
+                    QStringLiteral("headers: ") + options->headers->toText(),
+                    QStringLiteral("data: ") + describeBody(data)}
             .join(QLatin1Char('\n'));
     loggerManager().writeOperationLog(requestBlock, LogLevel::info, true);
 
@@ -126,12 +129,12 @@ QCoro::Task<NetResponse> NetClient::_sendRequest(QByteArray method, QString url,
         // Arguments of an awaited call are built first: temporaries inside a co_await
         // expression are not safe with this compiler.
         HttpRequest request{method.toUpper(), withQuery(url, queryParameters), *options->headers,
-                            std::move(data), dio.timeouts};
+                            std::move(data), timeouts};
         auto sending = dio.send(std::move(request));
         HttpResult outcome = co_await sending;
         if (auto* response = std::get_if<HttpResponse>(&outcome)) {
             if (const auto newToken = response->header("New-Token")) {
-                UserUtils::refreshToken(*newToken);
+                Session::refreshToken(*newToken);
             }
             result = _handleResponse(*response, url);
             responseBlock << QStringLiteral("*** Response ***") << QStringLiteral("uri: ") + url
@@ -152,8 +155,8 @@ QCoro::Task<NetResponse> NetClient::_sendRequest(QByteArray method, QString url,
             failureText += QStringLiteral(": ") + QString::fromUtf8(clientFailure->response->body);
         }
         responseBlock << QStringLiteral("err: ") + failureText;
-        if (needGetIpInfo) {
-            auto refresh = IpInfoAPi::instance().getIpInfoAsync(false);
+        if (needGetIpInfo && hooks().refreshIpInfo) {
+            auto refresh = hooks().refreshIpInfo();
             co_await refresh;
         }
         auto lookup = lookupHost(QUrl(url).host(), kHostLookupLimit);
@@ -228,12 +231,9 @@ NetResponse NetClient::_handleOtherException(const QString& failureText, const Q
 }
 
 void NetClient::_handleSpecialErrorCode(const QString& code) {
-    static const QStringList signOutCodes = {
-        "BLACK_TOKEN",         "ERR_TOKEN_EXPIRED", "ERR_INVALID_TOKEN",    "ERR_ABNORMAL_TOKEN",
-        "ERR_TOKEN_NOT_EXIST", "PWD_HAS_MODIFIED",  "ERR_ACCOUNT_NOT_EXIST"};
-    if (signOutCodes.contains(code)) {
+    if (SessionCodes::isTokenCode(code)) {
         GlobalState::instance().signState.set(SignState::signOut());
-    } else if (code == QLatin1String("ERR_COUNTRY_BLACKLIST")) {
+    } else if (code == SessionCodes::countryBlacklist) {
         GlobalState::instance().signState.set(SignState::signOut());
         ViewHooks::instance().notAvailableUseView();
     }

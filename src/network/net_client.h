@@ -3,6 +3,7 @@
 #include "network/http_client.h"
 #include "network/net_response.h"
 
+#include <functional>
 #include <optional>
 
 // Named arguments of NetClient::get and NetClient::post.
@@ -20,6 +21,14 @@ struct NetPostArgs {
     std::optional<int> timeout = std::nullopt;
 };
 
+// What the pipeline asks of the layers above it, installed at start-up (app/); each is skipped
+// while it is not installed.
+struct NetClientHooks {
+    // Refreshes the stored public-IP record after a failed request. The refresh is itself a
+    // request made with `needGetIpInfo` false, so that it never starts another.
+    std::function<QCoro::Task<void>()> refreshIpInfo;
+};
+
 // The one pipeline of every API request. Adds the per-request headers and time-outs, writes the
 // request and its outcome to the operation log (enciphered), and turns every failure into a
 // NetResponse whose msg is ready for a toast. Nothing is thrown to the caller.
@@ -27,6 +36,8 @@ class NetClient {
 public:
     using GetArgs = NetGetArgs;
     using PostArgs = NetPostArgs;
+
+    static NetClientHooks& hooks();
 
     static QCoro::Task<NetResponse> get(QString url, GetArgs args = {});
     static QCoro::Task<NetResponse> post(QString url, PostArgs args = {});

@@ -37,7 +37,7 @@ private slots:
         const QString email = QStringLiteral("dana@nuvro.test");
         SendEmailCodeEntity send;
         send.email = email;
-        QVERIFY(QCoro::waitFor(BaseApi::instance().sendSignUpEmailCode(send)).isSuccess());
+        QVERIFY(QCoro::waitFor(BaseApi::instance().sendSignUpEmailCode(send)).ok());
         const QString code = service_.lastEmailedCode(email);
         QCOMPARE(code.size(), 6);
 
@@ -47,19 +47,19 @@ private slots:
         signUp.password = EncryptUtils::aesEncrypt(QStringLiteral("Start123!"));
         signUp.verifyCode =
             code == QLatin1String("000000") ? QStringLiteral("000001") : QStringLiteral("000000");
-        NetResponse answer = QCoro::waitFor(BaseApi::instance().signUp(signUp));
-        QCOMPARE(answer.code, QStringLiteral("ERR_VERIFY_CODE"));
+        auto answer = QCoro::waitFor(BaseApi::instance().signUp(signUp));
+        QCOMPARE(answer.failure().code, QStringLiteral("ERR_VERIFY_CODE"));
         signUp.verifyCode = code;
-        QVERIFY(QCoro::waitFor(BaseApi::instance().signUp(signUp)).isSuccess());
+        QVERIFY(QCoro::waitFor(BaseApi::instance().signUp(signUp)).ok());
         answer = QCoro::waitFor(BaseApi::instance().signUp(signUp));
-        QCOMPARE(answer.code, QStringLiteral("ERR_EMAIL_REGISTERED"));
+        QCOMPARE(answer.failure().code, QStringLiteral("ERR_EMAIL_REGISTERED"));
 
         QVERIFY(signInThroughApi(email, QStringLiteral("wrong-one"), "dev-a").isEmpty());
         const QString token = signInThroughApi(email, QStringLiteral("Start123!"), "dev-a");
         QVERIFY(!token.isEmpty());
-        answer = QCoro::waitFor(BaseClientUserApi::instance().getUserInfo(token));
-        QVERIFY(answer.isSuccess());
-        const auto record = UserInfoResponseData::fromJson((*answer.data)["data"]);
+        const auto info = QCoro::waitFor(BaseClientUserApi::instance().getUserInfo(token));
+        QVERIFY(info && info->data);
+        const UserInfoResponseData record = *info->data;
         QCOMPARE(record.email, email);
         QCOMPARE(record.pwdIsNull, false);
         QCOMPARE(record.token, token);
@@ -67,13 +67,14 @@ private slots:
         ModifyPasswordRequestEntity change;
         change.oldPwd = EncryptUtils::aesEncrypt(QStringLiteral("not-it-at-all"));
         change.newPwd = EncryptUtils::aesEncrypt(QStringLiteral("Second456!"));
-        QCOMPARE(QCoro::waitFor(BaseClientUserApi::instance().modifyPassword(change)).code,
-                 QStringLiteral("ERR_OLD_PASSWORD_WRONG"));
+        QCOMPARE(
+            QCoro::waitFor(BaseClientUserApi::instance().modifyPassword(change)).failure().code,
+            QStringLiteral("ERR_OLD_PASSWORD_WRONG"));
         change.oldPwd = EncryptUtils::aesEncrypt(QStringLiteral("Start123!"));
-        QVERIFY(QCoro::waitFor(BaseClientUserApi::instance().modifyPassword(change)).isSuccess());
+        QVERIFY(QCoro::waitFor(BaseClientUserApi::instance().modifyPassword(change)).ok());
         // The session ended with the change.
-        answer = QCoro::waitFor(DeviceApi::instance().getDeviceList());
-        QCOMPARE(answer.code, QStringLiteral("PWD_HAS_MODIFIED"));
+        QCOMPARE(QCoro::waitFor(DeviceApi::instance().getDeviceList()).failure().code,
+                 QStringLiteral("PWD_HAS_MODIFIED"));
         QVERIFY(!signInThroughApi(email, QStringLiteral("Second456!"), "dev-a").isEmpty());
     }
 
@@ -81,20 +82,21 @@ private slots:
         const QString email = QStringLiteral("alice@nuvro.test");
         SendEmailCodeEntity send;
         send.email = QStringLiteral("nobody@nuvro.test");
-        QCOMPARE(QCoro::waitFor(ClientUserApi::instance().sendForgetPasswordCode(send)).code,
-                 QStringLiteral("ERR_EMAIL_NOT_REGISTERED"));
+        QCOMPARE(
+            QCoro::waitFor(ClientUserApi::instance().sendForgetPasswordCode(send)).failure().code,
+            QStringLiteral("ERR_EMAIL_NOT_REGISTERED"));
         send.email = email;
-        QVERIFY(QCoro::waitFor(ClientUserApi::instance().sendForgetPasswordCode(send)).isSuccess());
+        QVERIFY(QCoro::waitFor(ClientUserApi::instance().sendForgetPasswordCode(send)).ok());
         ForgetPasswordRequestEntity reset;
         reset.email = email;
         reset.code = service_.lastEmailedCode(email);
         reset.password = EncryptUtils::aesEncrypt(QStringLiteral("short"));
-        QCOMPARE(QCoro::waitFor(ClientUserApi::instance().forgetPassword(reset)).code,
+        QCOMPARE(QCoro::waitFor(ClientUserApi::instance().forgetPassword(reset)).failure().code,
                  QStringLiteral("ERR_PASSWORD_FORMAT"));
         reset.password = EncryptUtils::aesEncrypt(QStringLiteral("Renewed789!"));
-        QVERIFY(QCoro::waitFor(ClientUserApi::instance().forgetPassword(reset)).isSuccess());
+        QVERIFY(QCoro::waitFor(ClientUserApi::instance().forgetPassword(reset)).ok());
         // A code serves once.
-        QCOMPARE(QCoro::waitFor(ClientUserApi::instance().forgetPassword(reset)).code,
+        QCOMPARE(QCoro::waitFor(ClientUserApi::instance().forgetPassword(reset)).failure().code,
                  QStringLiteral("ERR_VERIFY_CODE"));
         QVERIFY(signInThroughApi(email, QStringLiteral("Passw0rd!"), "dev-r").isEmpty());
         QVERIFY(!signInThroughApi(email, QStringLiteral("Renewed789!"), "dev-r").isEmpty());
@@ -111,18 +113,18 @@ private slots:
 
         // A session cannot sign another device out by naming it.
         UserUtils::refreshToken(staying);
-        QVERIFY(QCoro::waitFor(BaseApi::instance().logout(logout)).isSuccess());
-        QVERIFY(QCoro::waitFor(BaseClientUserApi::instance().getUserInfo(leaving)).isSuccess());
+        QVERIFY(QCoro::waitFor(BaseApi::instance().logout(logout)).ok());
+        QVERIFY(QCoro::waitFor(BaseClientUserApi::instance().getUserInfo(leaving)).ok());
 
         UserUtils::refreshToken(leaving);
-        QVERIFY(QCoro::waitFor(BaseApi::instance().logout(logout)).isSuccess());
+        QVERIFY(QCoro::waitFor(BaseApi::instance().logout(logout)).ok());
         const Json asked = service_.requestsTo("/brimsel/api/base/logout").back();
         QCOMPARE(QString::fromStdString(asked["headers"].value("x-token", "")), leaving);
-        QCOMPARE(QCoro::waitFor(BaseClientUserApi::instance().getUserInfo(leaving)).code,
+        QCOMPARE(QCoro::waitFor(BaseClientUserApi::instance().getUserInfo(leaving)).failure().code,
                  QStringLiteral("BLACK_TOKEN"));
-        QVERIFY(QCoro::waitFor(BaseClientUserApi::instance().getUserInfo(staying)).isSuccess());
+        QVERIFY(QCoro::waitFor(BaseClientUserApi::instance().getUserInfo(staying)).ok());
         // Signing out twice is harmless.
-        QVERIFY(QCoro::waitFor(BaseApi::instance().logout(logout)).isSuccess());
+        QVERIFY(QCoro::waitFor(BaseApi::instance().logout(logout)).ok());
     }
 
     void refusedTokensSignTheClientOut_data() {
@@ -144,9 +146,10 @@ private slots:
                 service_.patchState({{"sessions", {{token.toStdString(), {{"expiresAt", 1}}}}}}));
         }
         GlobalState::instance().signState.set(SignState::signIn());
-        const NetResponse answer = QCoro::waitFor(BaseClientUserApi::instance().getUserInfo(token));
-        QCOMPARE(answer.code, code);
-        QVERIFY(!answer.msg.value_or(QString()).isEmpty());
+        const auto answer = QCoro::waitFor(BaseClientUserApi::instance().getUserInfo(token));
+        QCOMPARE(answer.failure().code, code);
+        QVERIFY(!answer.failure().message.isEmpty());
+        QVERIFY(answer.failure().endedSession());
         QCOMPARE(service_.requestsTo("/brimsel/api/clientUser/getInfo").back()["status"], 401);
         QCOMPARE(GlobalState::instance().signState(), SignState::signOut());
     }
@@ -158,26 +161,25 @@ private slots:
         exchange.flag = QStringLiteral("google");
         exchange.token = service_.webSignInBaseToken(email, "google");
         QVERIFY2(!exchange.token->isEmpty(), qPrintable(service_.lastControlError()));
-        const NetResponse session = QCoro::waitFor(BaseApi::instance().getTokenV2(exchange));
-        QVERIFY(session.isSuccess());
+        const auto session = QCoro::waitFor(BaseApi::instance().getTokenV2(exchange));
+        QVERIFY(session && session->data);
         UserInfoResponseData user;
-        user.token = QString::fromStdString((*session.data)["data"].value("token", ""));
+        user.token = session->data->token;
         UserUtils::userModule().set(user);
-        NetResponse info = QCoro::waitFor(BaseClientUserApi::instance().getUserInfo());
-        QCOMPARE(UserInfoResponseData::fromJson((*info.data)["data"]).pwdIsNull.value_or(false),
-                 true);
+        auto info = QCoro::waitFor(BaseClientUserApi::instance().getUserInfo());
+        QCOMPARE(info.value().data->pwdIsNull.value_or(false), true);
 
         ModifyPasswordRequestEntity change;
         change.oldPwd = EncryptUtils::aesEncrypt(QStringLiteral("anything"));
         change.newPwd = EncryptUtils::aesEncrypt(QStringLiteral("First123!"));
-        QCOMPARE(QCoro::waitFor(BaseClientUserApi::instance().modifyPassword(change)).code,
-                 QStringLiteral("ERR_PASSWORD_NOT_SET"));
+        QCOMPARE(
+            QCoro::waitFor(BaseClientUserApi::instance().modifyPassword(change)).failure().code,
+            QStringLiteral("ERR_PASSWORD_NOT_SET"));
         InitPasswordRequestEntity init;
         init.password = EncryptUtils::aesEncrypt(QStringLiteral("First123!"));
-        QVERIFY(QCoro::waitFor(BaseClientUserApi::instance().initPassword(init)).isSuccess());
+        QVERIFY(QCoro::waitFor(BaseClientUserApi::instance().initPassword(init)).ok());
         info = QCoro::waitFor(BaseClientUserApi::instance().getUserInfo());
-        QCOMPARE(UserInfoResponseData::fromJson((*info.data)["data"]).pwdIsNull.value_or(true),
-                 false);
+        QCOMPARE(info.value().data->pwdIsNull.value_or(true), false);
         QVERIFY(!signInThroughApi(email, QStringLiteral("First123!"), "dev-b2").isEmpty());
     }
 
@@ -185,31 +187,31 @@ private slots:
         const QString first = signInThroughApi("carol@example.com", "Works2024!", "dev-1");
         const QString second = signInThroughApi("carol@example.com", "Works2024!", "dev-2");
         QVERIFY(!first.isEmpty() && !second.isEmpty());
-        NetResponse answer = QCoro::waitFor(DeviceApi::instance().getDeviceList());
-        QVERIFY(answer.isSuccess());
-        const Json devices = (*answer.data)["data"];
+        const auto answer = QCoro::waitFor(DeviceApi::instance().getDeviceList());
+        QVERIFY(answer && answer->data);
+        const std::vector<DeviceListResponseData> devices = *answer->data;
         QCOMPARE(devices.size(), std::size_t(2));
-        QCOMPARE(devices[0].value("code", ""), "dev-1");
+        QCOMPARE(devices[0].code.get(), QStringLiteral("dev-1"));
 
         RemoveDeviceRequestEntity removal;
         removal.flag = QStringLiteral("xtoken");
         removal.token = second;
-        removal.deviceIds = std::vector<qint64>{std::stoll(devices[0].value("deviceID", "0"))};
-        QVERIFY(QCoro::waitFor(ClientUserApi::instance().removeDevice(removal)).isSuccess());
+        removal.deviceIds = std::vector<qint64>{devices[0].deviceID.get().toLongLong()};
+        QVERIFY(QCoro::waitFor(ClientUserApi::instance().removeDevice(removal)).ok());
         UserInfoResponseData user;
         user.token = first;
         UserUtils::userModule().set(user);
-        QCOMPARE(QCoro::waitFor(DeviceApi::instance().getDeviceList()).code,
+        QCOMPARE(QCoro::waitFor(DeviceApi::instance().getDeviceList()).failure().code,
                  QStringLiteral("BLACK_TOKEN"));
 
         user.token = second;
         UserUtils::userModule().set(user);
         InitPasswordRequestEntity init;
         init.password = EncryptUtils::aesEncrypt(QStringLiteral("Another1!"));
-        QCOMPARE(QCoro::waitFor(BaseClientUserApi::instance().initPassword(init)).code,
+        QCOMPARE(QCoro::waitFor(BaseClientUserApi::instance().initPassword(init)).failure().code,
                  QStringLiteral("ERR_PASSWORD_ALREADY_SET"));
-        QVERIFY(QCoro::waitFor(BaseClientUserApi::instance().destroyData()).isSuccess());
-        QCOMPARE(QCoro::waitFor(DeviceApi::instance().getDeviceList()).code,
+        QVERIFY(QCoro::waitFor(BaseClientUserApi::instance().destroyData()).ok());
+        QCOMPARE(QCoro::waitFor(DeviceApi::instance().getDeviceList()).failure().code,
                  QStringLiteral("ERR_ACCOUNT_NOT_EXIST"));
     }
 };

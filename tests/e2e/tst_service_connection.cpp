@@ -59,7 +59,8 @@ private slots:
     }
 
     void locationsArriveEncryptedForTheUser() {
-        const auto locations = QCoro::waitFor(DropOffPointApi::instance().getDropOffPointList());
+        const auto locations =
+            QCoro::waitFor(DropOffPointApi::instance().getDropOffPointList()).value();
         QCOMPARE(locations.size(), std::size_t(7));
         QCOMPARE(locations.front().ZNodeCode, QStringLiteral("jp-tyo-01"));
         QCOMPARE(locations.front().isFavorite, true);
@@ -74,17 +75,18 @@ private slots:
     void favouritesAreKeptPerUser() {
         auto& api = BaseClientUserApi::instance();
         QVERIFY(QCoro::waitFor(api.addFavoriteLocation("us-lax-01", "United States", "Los Angeles"))
-                    .isSuccess());
-        QCOMPARE(QCoro::waitFor(api.addFavoriteLocation("xx-none-01", "", "")).code,
+                    .ok());
+        QCOMPARE(QCoro::waitFor(api.addFavoriteLocation("xx-none-01", "", "")).failure().code,
                  QStringLiteral("ERR_LOCATION_NOT_EXIST"));
-        auto favourites = QCoro::waitFor(api.getFavoriteLocationList());
+        auto favourites = QCoro::waitFor(api.getFavoriteLocationList()).value().data;
         QVERIFY(favourites);
         QCOMPARE(favourites->size(), std::size_t(2));
         QCOMPARE(favourites->back().znodeCode, QStringLiteral("us-lax-01"));
-        QVERIFY(QCoro::waitFor(api.deleteFavorite("jp-tyo-01")).isSuccess());
-        favourites = QCoro::waitFor(api.getFavoriteLocationList());
+        QVERIFY(QCoro::waitFor(api.deleteFavorite("jp-tyo-01")).ok());
+        favourites = QCoro::waitFor(api.getFavoriteLocationList()).value().data;
         QCOMPARE(favourites->size(), std::size_t(1));
-        const auto locations = QCoro::waitFor(DropOffPointApi::instance().getDropOffPointList());
+        const auto locations =
+            QCoro::waitFor(DropOffPointApi::instance().getDropOffPointList()).value();
         QCOMPARE(locations.front().isFavorite, false);
         QCOMPARE(locations[1].isFavorite, true);
     }
@@ -109,9 +111,9 @@ private slots:
     }
 
     void newestVersionWithAMatchingArchive() {
-        const NetResponse answer = QCoro::waitFor(ClientApi::instance().getAppVersion("windows"));
-        QVERIFY(answer.isSuccess());
-        const auto record = CheckVersionResponseData::fromJson((*answer.data)["data"][0]);
+        const auto answer = QCoro::waitFor(ClientApi::instance().getAppVersion("windows"));
+        QVERIFY(answer && answer->data && !answer->data->empty());
+        const CheckVersionResponseData record = answer->data->front();
         QCOMPARE(record.versionName.get(), QStringLiteral("1.2.0"));
         const QString path = install_.path() + "/new_version.zip";
         const auto failure = QCoro::waitFor(
@@ -125,9 +127,8 @@ private slots:
             QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex()),
             record.apkMd5.get());
         QVERIFY(bytes.startsWith("PK"));
-        QCOMPARE(
-            (*QCoro::waitFor(ClientApi::instance().getAppVersion("plan9")).data)["data"].size(),
-            std::size_t(0));
+        QCOMPARE(QCoro::waitFor(ClientApi::instance().getAppVersion("plan9")).value().data->size(),
+                 std::size_t(0));
     }
 
     // What the control API's fault rules make of an answer, as the client's pipeline reports it.
@@ -161,25 +162,29 @@ private slots:
         Json fault = Json::parse(rule.toStdString());
         fault["path"] = "/brimsel/api/device/list";
         QVERIFY(service_.addRule(fault));
-        const NetResponse answer = QCoro::waitFor(DeviceApi::instance().getDeviceList());
-        QCOMPARE(answer.code.value_or(QString()), code);
-        QVERIFY2(answer.msg && answer.msg->startsWith(msgStart),
-                 qPrintable(answer.msg.value_or("(none)")));
-        QVERIFY(!answer.msg->isEmpty() || answer.isSuccess());
+        const auto answer = QCoro::waitFor(DeviceApi::instance().getDeviceList());
+        if (code == QLatin1String("success")) {
+            QVERIFY(answer);
+        } else {
+            QCOMPARE(answer.failure().code.value_or(QString()), code);
+            QVERIFY2(answer.failure().message.startsWith(msgStart),
+                     qPrintable(answer.failure().message));
+            QVERIFY(!answer.failure().message.isEmpty());
+        }
         QCOMPARE(GlobalState::instance().signState() == SignState::signOut(), signedOut);
         // The service still answers the next request normally.
         service_.clearRules();
-        QVERIFY(QCoro::waitFor(DeviceApi::instance().getDeviceList()).isSuccess());
+        QVERIFY(QCoro::waitFor(DeviceApi::instance().getDeviceList()).ok());
     }
 
     void newTokenHeaderRenewsTheSession() {
         const QString before = UserUtils::getToken();
         QVERIFY(service_.addRule(
             {{"path", "/brimsel/api/device/list"}, {"newToken", true}, {"times", 1}}));
-        QVERIFY(QCoro::waitFor(DeviceApi::instance().getDeviceList()).isSuccess());
+        QVERIFY(QCoro::waitFor(DeviceApi::instance().getDeviceList()).ok());
         const QString after = UserUtils::getToken();
         QVERIFY(after != before);
-        QVERIFY(QCoro::waitFor(DeviceApi::instance().getDeviceList()).isSuccess());
+        QVERIFY(QCoro::waitFor(DeviceApi::instance().getDeviceList()).ok());
         const Json last = service_.requestsTo("/brimsel/api/device/list").back();
         QCOMPARE(QString::fromStdString(last["headers"].value("x-token", "")), after);
     }

@@ -12,6 +12,7 @@
 #include "support/reference_service.h"
 #include "support/service_sign_in.h"
 #include "support/temp_install.h"
+#include "support/unread_ticket_flag.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -66,15 +67,15 @@ private:
     }
 
     static std::vector<WorkTicketListResponseData> tickets() {
-        const NetResponse answer = QCoro::waitFor(WorkTicketApi::instance().queryList());
-        return WorkTicketListResponseEntity::fromJson(answer.data.value_or(Json()))
-            .data.value_or(std::vector<WorkTicketListResponseData>());
+        const auto answer = QCoro::waitFor(WorkTicketApi::instance().queryList());
+        return answer ? answer->data.value_or(std::vector<WorkTicketListResponseData>())
+                      : std::vector<WorkTicketListResponseData>();
     }
 
     static std::vector<WorkTicketDetailsResponseData> conversation(qint64 orderId) {
-        const NetResponse answer = QCoro::waitFor(WorkTicketApi::instance().queryDesc(orderId));
-        return WorkTicketDetailsResponseEntity::fromJson(answer.data.value_or(Json()))
-            .data.value_or(std::vector<WorkTicketDetailsResponseData>());
+        const auto answer = QCoro::waitFor(WorkTicketApi::instance().queryDesc(orderId));
+        return answer ? answer->data.value_or(std::vector<WorkTicketDetailsResponseData>())
+                      : std::vector<WorkTicketDetailsResponseData>();
     }
 
     bool staffReply(qint64 orderId, const QString& content) {
@@ -99,21 +100,22 @@ private slots:
     void unreadFlagFollowsStaffReplies() {
         auto& unread = GlobalState::instance().hasUnreadTicket;
         // The fixture's report 5001 has a staff reply Alice has not read.
-        NetResponse answer = QCoro::waitFor(WorkTicketApi::instance().queryUnread());
-        QVERIFY(answer.isSuccess());
+        const auto answer = QCoro::waitFor(WorkTicketApi::instance().queryUnread());
+        QVERIFY(answer && answer->data);
+        QCOMPARE(answer->data->unReadCount, std::optional<qint64>(1));
+        QCoro::waitFor(UnreadTicketFlag::refresh());
         QCOMPARE(unread(), true);
-        QCOMPARE((*answer.data)["data"]["unReadCount"], 1);
         QCOMPARE(tickets().front().userReadStatus, QStringLiteral("0"));
 
         const auto replies = conversation(5001);
         QCOMPARE(replies.size(), std::size_t(1));
         QCOMPARE(replies[0].type, QStringLiteral("0"));
         QCOMPARE(replies[0].orderId, 5001);
-        QVERIFY(QCoro::waitFor(WorkTicketApi::instance().queryUnread()).isSuccess());
+        QCoro::waitFor(UnreadTicketFlag::refresh());
         QCOMPARE(unread(), false);
 
         QVERIFY(staffReply(5001, "Please send a log."));
-        QVERIFY(QCoro::waitFor(WorkTicketApi::instance().queryUnread()).isSuccess());
+        QCoro::waitFor(UnreadTicketFlag::refresh());
         QCOMPARE(unread(), true);
 
         // Any failure clears the flag.
@@ -121,8 +123,9 @@ private slots:
                                   {"status", 500},
                                   {"code", "ERR_INTERNAL"},
                                   {"msg", "Down for maintenance"}}));
-        answer = QCoro::waitFor(WorkTicketApi::instance().queryUnread());
-        QCOMPARE(answer.code, QStringLiteral("ERR_INTERNAL"));
+        QCOMPARE(QCoro::waitFor(WorkTicketApi::instance().queryUnread()).failure().code,
+                 QStringLiteral("ERR_INTERNAL"));
+        QCoro::waitFor(UnreadTicketFlag::refresh());
         QCOMPARE(unread(), false);
     }
 
@@ -130,10 +133,10 @@ private slots:
         const QByteArray png = pngBytes(Qt::darkGreen);
         const QString zip = writeFile("logs_2026121552611.zip", emptyZip);
         const QStringList pictures{writeFile("screen.png", png), writeFile("photo.jpg", jpegBytes)};
-        NetResponse answer = QCoro::waitFor(WorkTicketApi::instance().create(
+        auto answer = QCoro::waitFor(WorkTicketApi::instance().create(
             "No traffic after waking up", "alice.work@nuvro.test", zip, pictures));
-        QVERIFY2(answer.isSuccess(), qPrintable(answer.msg.value_or(QString())));
-        const qint64 orderId = (*answer.data)["data"]["orderId"].get<qint64>();
+        QVERIFY2(answer.ok(), qPrintable(answer ? QString() : answer.failure().message));
+        const qint64 orderId = tickets().front().orderId;  // newest first
 
         // The form arrived as the client built it: the archive first, then the pictures.
         const Json entry = service_.requestsTo("/brimsel/api/workTicket/create").back();
@@ -166,10 +169,8 @@ private slots:
         QCOMPARE(picture.body, png);
 
         // A reply without pictures is a form without parts.
-        QVERIFY(QCoro::waitFor(WorkTicketApi::instance().reply("Still broken", orderId, {}))
-                    .isSuccess());
-        QVERIFY(QCoro::waitFor(WorkTicketApi::instance().reply("", orderId, {pictures[0]}))
-                    .isSuccess());
+        QVERIFY(QCoro::waitFor(WorkTicketApi::instance().reply("Still broken", orderId, {})).ok());
+        QVERIFY(QCoro::waitFor(WorkTicketApi::instance().reply("", orderId, {pictures[0]})).ok());
         QVERIFY(staffReply(orderId, "Fixed in 1.2.0."));
         const auto replies = conversation(orderId);
         QCOMPARE(replies.size(), std::size_t(3));
@@ -179,17 +180,17 @@ private slots:
         QCOMPARE(replies[2].type, QStringLiteral("0"));
         QCOMPARE(tickets().front().orderStatus, QStringLiteral("3"));
 
-        QVERIFY(QCoro::waitFor(WorkTicketApi::instance().close(orderId)).isSuccess());
+        QVERIFY(QCoro::waitFor(WorkTicketApi::instance().close(orderId)).ok());
         const Json closing = service_.requestsTo("/brimsel/api/workTicket/close").back();
         QCOMPARE(closing["body"], Json({{"orderId", orderId}, {"userEmail", "alice@nuvro.test"}}));
         QCOMPARE(tickets().front().orderStatus, QStringLiteral("2"));
         answer = QCoro::waitFor(WorkTicketApi::instance().reply("One more", orderId, {}));
-        QCOMPARE(answer.code, QStringLiteral("ERR_WORK_TICKET_CLOSED"));
+        QCOMPARE(answer.failure().code, QStringLiteral("ERR_WORK_TICKET_CLOSED"));
 
         // Another user's reports stay hidden.
         QVERIFY(!signInThroughApi("carol@example.com", "Works2024!", "dev-s").isEmpty());
-        answer = QCoro::waitFor(WorkTicketApi::instance().queryDesc(orderId));
-        QCOMPARE(answer.code, QStringLiteral("ERR_WORK_TICKET_NOT_EXIST"));
+        QCOMPARE(QCoro::waitFor(WorkTicketApi::instance().queryDesc(orderId)).failure().code,
+                 QStringLiteral("ERR_WORK_TICKET_NOT_EXIST"));
         QVERIFY(tickets().empty());
     }
 
@@ -217,41 +218,40 @@ private slots:
             paths << writeFile(QStringLiteral("picture%1.png").arg(i), pictures[i]);
         }
         const std::size_t before = tickets().size();
-        const NetResponse answer = QCoro::waitFor(WorkTicketApi::instance().create(
+        const auto answer = QCoro::waitFor(WorkTicketApi::instance().create(
             content, "alice@nuvro.test", writeFile("logs_1.zip", archive), paths));
-        QCOMPARE(answer.code, code);
-        QVERIFY(!answer.msg.value_or(QString()).isEmpty());
+        QCOMPARE(answer.failure().code, code);
+        QVERIFY(!answer.failure().message.isEmpty());
         QCOMPARE(tickets().size(), before);
     }
 
     void unreadableStateGetsTheEnvelope() {
         // The control API takes any state; a handler that trips over it must still answer.
         QVERIFY(service_.patchState({{"tickets", {{"5001", {{"createTimestamp", "soon"}}}}}}));
-        const NetResponse answer = QCoro::waitFor(WorkTicketApi::instance().queryList());
-        QCOMPARE(answer.code, QStringLiteral("ERR_INTERNAL"));
-        QVERIFY(answer.msg->contains("/workTicket/list/query"));
-        QVERIFY(QCoro::waitFor(ReportApi::instance().feedback("alice@nuvro.test", "Hi", ""))
-                    .isSuccess());
+        const auto answer = QCoro::waitFor(WorkTicketApi::instance().queryList());
+        QCOMPARE(answer.failure().code, QStringLiteral("ERR_INTERNAL"));
+        QVERIFY(answer.failure().message.contains("/workTicket/list/query"));
+        QVERIFY(QCoro::waitFor(ReportApi::instance().feedback("alice@nuvro.test", "Hi", "")).ok());
     }
 
     void feedbackIsKept() {
-        NetResponse answer = QCoro::waitFor(
+        auto answer = QCoro::waitFor(
             ReportApi::instance().feedback("alice@nuvro.test", "Great app", "logs_20261215.zip"));
-        QVERIFY(answer.isSuccess());
+        QVERIFY(answer.ok());
         const Json feedback = service_.state()["feedback"];
         QCOMPARE(feedback.size(), std::size_t(1));
         QCOMPARE(feedback[0]["problem"], "Great app");
         QCOMPARE(feedback[0]["logTag"], "logs_20261215.zip");
 
         answer = QCoro::waitFor(ReportApi::instance().feedback("not-an-address", "Hi", ""));
-        QCOMPARE(answer.code, QStringLiteral("ERR_PARAM"));
-        QVERIFY(answer.msg->contains("not-an-address"));
+        QCOMPARE(answer.failure().code, QStringLiteral("ERR_PARAM"));
+        QVERIFY(answer.failure().message.contains("not-an-address"));
     }
 
     void logUploadIsCheckedAgainstItsMd5() {
         const QByteArray bytes = emptyZip;
         const QString path = writeFile("logs_2026121552612.zip", bytes);
-        QVERIFY(QCoro::waitFor(ReportApi::instance().uploadDiagLog(path, "dev-s")).isSuccess());
+        QVERIFY(QCoro::waitFor(ReportApi::instance().uploadDiagLog(path, "dev-s")).ok());
         const Json stored = service_.state()["diagLogs"].back();
         QCOMPARE(stored["name"], "logs_2026121552612.zip");
         QCOMPARE(stored["fileName"], "logs_2026121552612.zip");
@@ -281,10 +281,10 @@ private slots:
 
         // An archive over the service's limit gets the envelope, not a broken connection.
         QVERIFY(service_.patchState({{"settings", {{"maxUploadBytes", 2048}}}}));
-        const NetResponse large = QCoro::waitFor(ReportApi::instance().uploadDiagLog(
+        const auto large = QCoro::waitFor(ReportApi::instance().uploadDiagLog(
             writeFile("logs_big.zip", emptyZip + QByteArray(4096, 'x')), "dev-s"));
-        QCOMPARE(large.code, QStringLiteral("ERR_PAYLOAD_TOO_LARGE"));
-        QVERIFY(large.msg->contains("2048"));
+        QCOMPARE(large.failure().code, QStringLiteral("ERR_PAYLOAD_TOO_LARGE"));
+        QVERIFY(large.failure().message.contains("2048"));
     }
 };
 

@@ -1,4 +1,5 @@
 #include "account/user_utils.h"
+#include "app/pipeline_hooks.h"
 #include "base/encrypt_utils.h"
 #include "base/local_storage.h"
 #include "config/app_config.h"
@@ -19,19 +20,106 @@
 #include "network/net_url.h"
 #include "support/local_http_server.h"
 #include "support/temp_install.h"
+#include "support/unread_ticket_flag.h"
 
 #include <QTest>
 #include <functional>
 
 using Answer = LocalHttpServer::Answer;
+Q_DECLARE_METATYPE(Answer)
+Q_DECLARE_METATYPE(std::optional<QString>)
 using Call = std::function<void()>;
 Q_DECLARE_METATYPE(Call)
+// Runs an operation and gives its failure, or nothing when it gave its record.
+using FailingCall = std::function<std::optional<ApiFailure>()>;
+Q_DECLARE_METATYPE(FailingCall)
 
 namespace {
 
-template <typename Task>
-Call run(std::function<Task()> start) {
+template <typename Start>
+Call run(Start start) {
     return [start] { QCoro::waitFor(start()); };
+}
+
+template <typename Start>
+FailingCall failureOf(Start start) {
+    return [start]() -> std::optional<ApiFailure> {
+        const auto result = QCoro::waitFor(start());
+        if (result) {
+            return std::nullopt;
+        }
+        return ApiFailure(result.failure());
+    };
+}
+
+// Every operation of every group, with the path it asks and whether it shows its own failure.
+struct Operation {
+    const char* name;
+    QString path;
+    bool toasts;
+    FailingCall call;
+};
+
+QList<Operation> everyOperation() {
+    return {
+        {"signUp", "/base/register/check", false,
+         failureOf([] { return BaseApi::instance().signUp(SignUpRequestEntity()); })},
+        {"sendSignUpEmailCode", "/base/register/email/sendCode", false,
+         failureOf([] { return BaseApi::instance().sendSignUpEmailCode(SendEmailCodeEntity()); })},
+        {"signInV2", "/base/V2Login", false,
+         failureOf([] { return BaseApi::instance().signInV2(SignInRequestEntity()); })},
+        {"getTokenV2", "/base/V2GetToken", false,
+         failureOf([] { return BaseApi::instance().getTokenV2(GetTokenRequestEntity()); })},
+        {"logout", "/base/logout", false,
+         failureOf([] { return BaseApi::instance().logout(LogoutRequestEntity()); })},
+        {"getUserInfo", "/clientUser/getInfo", false,
+         failureOf([] { return BaseClientUserApi::instance().getUserInfo(); })},
+        {"modifyPassword", "/clientUser/modifyPwd", false, failureOf([] {
+             return BaseClientUserApi::instance().modifyPassword(ModifyPasswordRequestEntity());
+         })},
+        {"initPassword", "/clientUser/initPwd", false, failureOf([] {
+             return BaseClientUserApi::instance().initPassword(InitPasswordRequestEntity());
+         })},
+        {"destroyData", "/clientUser/destroyData", false,
+         failureOf([] { return BaseClientUserApi::instance().destroyData(); })},
+        {"checkRegionalAvailability", "/clientUser/regionalRestrict/check", true,
+         failureOf([] { return BaseClientUserApi::instance().checkRegionalAvailability(); })},
+        {"getFavoriteLocationList", "/clientUser/collections", false,
+         failureOf([] { return BaseClientUserApi::instance().getFavoriteLocationList(); })},
+        {"addFavoriteLocation", "/clientUser/collection", false,
+         failureOf([] { return BaseClientUserApi::instance().addFavoriteLocation("n", "", ""); })},
+        {"deleteFavorite", "/clientUser/collection", false,
+         failureOf([] { return BaseClientUserApi::instance().deleteFavorite("n"); })},
+        {"removeDevice", "/base/clientUser/V2Offline", false, failureOf([] {
+             return ClientUserApi::instance().removeDevice(RemoveDeviceRequestEntity());
+         })},
+        {"sendForgetPasswordCode", "/base/clientUser/forgetPwd/send", false, failureOf([] {
+             return ClientUserApi::instance().sendForgetPasswordCode(SendEmailCodeEntity());
+         })},
+        {"forgetPassword", "/base/clientUser/forgetPwd/check", false, failureOf([] {
+             return ClientUserApi::instance().forgetPassword(ForgetPasswordRequestEntity());
+         })},
+        {"getAppVersion", "/client/version/query", false,
+         failureOf([] { return ClientApi::instance().getAppVersion("windows"); })},
+        {"getDeviceList", "/device/list", false,
+         failureOf([] { return DeviceApi::instance().getDeviceList(); })},
+        {"getDropOffPointList", "/dropOffPoint/getV2", true,
+         failureOf([] { return DropOffPointApi::instance().getDropOffPointList(); })},
+        {"getPickUpPointConfigAsync", "/pickUpPoint/config", true,
+         failureOf([] { return PickUpPointApi::instance().getPickUpPointConfigAsync("JP"); })},
+        {"getRuleListAsync", "/groupRule/get", true,
+         failureOf([] { return GroupRuleApi::instance().getRuleListAsync("JP"); })},
+        {"queryUnread", "/workTicket/unread/query", false,
+         failureOf([] { return WorkTicketApi::instance().queryUnread(); })},
+        {"queryList", "/workTicket/list/query", false,
+         failureOf([] { return WorkTicketApi::instance().queryList(); })},
+        {"queryDesc", "/workTicket/desc/query", false,
+         failureOf([] { return WorkTicketApi::instance().queryDesc(1); })},
+        {"close", "/workTicket/close", false,
+         failureOf([] { return WorkTicketApi::instance().close(1); })},
+        {"feedback", "/report/problem/add", false,
+         failureOf([] { return ReportApi::instance().feedback("a@b.co", "x", ""); })},
+    };
 }
 
 }  // namespace
@@ -43,6 +131,7 @@ private:
     TempInstall install_;
     LocalHttpServer server_;
     QStringList toasts_;
+    int regionDialogs_ = 0;
 
     void answerEverything(const QString& path, const QByteArray& body) {
         server_.on(path, Answer::json(200, body));
@@ -53,11 +142,17 @@ private slots:
         AppConfig::instance().environment.apiHost = server_.baseUrl();
         LocalStorage::initWithFile(install_.path() + "/config_sp.json");
         ViewHooks::instance().showToast = [this](const QString& text) { toasts_ << text; };
+        ViewHooks::instance().showNotAvailableUseView = [this] { ++regionDialogs_; };
+        installPipelineHooks();
+        GlobalState::instance().init(true);
     }
 
     void init() {
         server_.requests.clear();
         toasts_.clear();
+        regionDialogs_ = 0;
+        GlobalState::instance().signState.set(SignState::signIn());
+        server_.on("/getIpInfo", Answer::json(200, "{\"country_code\":\"JP\"}"));
         UserInfoResponseData user;
         user.token = "tok-9";
         user.email = "ann@example.com";
@@ -89,9 +184,8 @@ private slots:
         signUp.email = "a@b.co";
         signUp.password = "enc";
         signUp.verifyCode = "1234";
-        QTest::newRow("sign-up") << run<QCoro::Task<NetResponse>>([signUp] {
-            return BaseApi::instance().signUp(signUp);
-        }) << QByteArray("POST") << "/base/register/check"
+        QTest::newRow("sign-up") << run([signUp] { return BaseApi::instance().signUp(signUp); })
+                                 << QByteArray("POST") << "/base/register/check"
                                  << "" << false
                                  << QByteArray(
                                         "{\"deviceCode\":\"dev\",\"email\":\"a@b.co\","
@@ -99,16 +193,15 @@ private slots:
                                         "\"verifyCode\":\"1234\"}");
         SendEmailCodeEntity code;
         code.email = "a@b.co";
-        QTest::newRow("sign-up code") << run<QCoro::Task<NetResponse>>([code] {
-            return BaseApi::instance().sendSignUpEmailCode(code);
-        }) << QByteArray("POST") << "/base/register/email/sendCode"
-                                      << "" << false << QByteArray("{\"email\":\"a@b.co\"}");
+        QTest::newRow("sign-up code")
+            << run([code] { return BaseApi::instance().sendSignUpEmailCode(code); })
+            << QByteArray("POST") << "/base/register/email/sendCode"
+            << "" << false << QByteArray("{\"email\":\"a@b.co\"}");
         SignInRequestEntity signIn;
         signIn.username = "a@b.co";
         signIn.password = "enc";
-        QTest::newRow("sign-in") << run<QCoro::Task<NetResponse>>([signIn] {
-            return BaseApi::instance().signInV2(signIn);
-        }) << QByteArray("POST") << "/base/V2Login"
+        QTest::newRow("sign-in") << run([signIn] { return BaseApi::instance().signInV2(signIn); })
+                                 << QByteArray("POST") << "/base/V2Login"
                                  << "" << false
                                  << QByteArray(
                                         "{\"deviceCode\":null,\"deviceName\":null,"
@@ -118,134 +211,126 @@ private slots:
         GetTokenRequestEntity getToken;
         getToken.flag = "google";
         getToken.token = "base";
-        QTest::newRow("session token") << run<QCoro::Task<NetResponse>>([getToken] {
-            return BaseApi::instance().getTokenV2(getToken);
-        }) << QByteArray("POST") << "/base/V2GetToken"
-                                       << "" << false
-                                       << QByteArray(
-                                              "{\"deviceCode\":null,\"deviceName\":null,"
-                                              "\"deviceOs\":null,\"deviceType\":null,"
-                                              "\"flag\":\"google\",\"token\":\"base\","
-                                              "\"fcmToken\":null}");
+        QTest::newRow("session token")
+            << run([getToken] { return BaseApi::instance().getTokenV2(getToken); })
+            << QByteArray("POST") << "/base/V2GetToken"
+            << "" << false
+            << QByteArray(
+                   "{\"deviceCode\":null,\"deviceName\":null,"
+                   "\"deviceOs\":null,\"deviceType\":null,"
+                   "\"flag\":\"google\",\"token\":\"base\","
+                   "\"fcmToken\":null}");
         LogoutRequestEntity logout;
         logout.email = "ann@example.com";
-        QTest::newRow("sign-out") << run<QCoro::Task<NetResponse>>([logout] {
-            return BaseApi::instance().logout(logout);
-        }) << QByteArray("POST") << "/base/logout"
+        QTest::newRow("sign-out") << run([logout] { return BaseApi::instance().logout(logout); })
+                                  << QByteArray("POST") << "/base/logout"
                                   << "" << true
                                   << QByteArray(
                                          "{\"deviceCode\":null,\"deviceName\":null,"
                                          "\"email\":\"ann@example.com\",\"phoneNum\":null,"
                                          "\"userUuid\":null}");
-        QTest::newRow("user record") << run<QCoro::Task<NetResponse>>([] {
-            return BaseClientUserApi::instance().getUserInfo();
-        }) << QByteArray("GET") << "/clientUser/getInfo"
-                                     << "" << true << QByteArray();
+        QTest::newRow("user record")
+            << run([] { return BaseClientUserApi::instance().getUserInfo(); }) << QByteArray("GET")
+            << "/clientUser/getInfo"
+            << "" << true << QByteArray();
         ModifyPasswordRequestEntity modify;
         modify.newPwd = "n";
         modify.oldPwd = "o";
-        QTest::newRow("change password") << run<QCoro::Task<NetResponse>>([modify] {
-            return BaseClientUserApi::instance().modifyPassword(modify);
-        }) << QByteArray("POST") << "/clientUser/modifyPwd"
-                                         << "" << true
-                                         << QByteArray("{\"newPwd\":\"n\",\"oldPwd\":\"o\"}");
+        QTest::newRow("change password")
+            << run([modify] { return BaseClientUserApi::instance().modifyPassword(modify); })
+            << QByteArray("POST") << "/clientUser/modifyPwd"
+            << "" << true << QByteArray("{\"newPwd\":\"n\",\"oldPwd\":\"o\"}");
         InitPasswordRequestEntity first;
         first.password = "p";
-        QTest::newRow("first password") << run<QCoro::Task<NetResponse>>([first] {
-            return BaseClientUserApi::instance().initPassword(first);
-        }) << QByteArray("POST") << "/clientUser/initPwd"
-                                        << "" << true << QByteArray("{\"password\":\"p\"}");
-        QTest::newRow("delete account") << run<QCoro::Task<NetResponse>>([] {
-            return BaseClientUserApi::instance().destroyData();
-        }) << QByteArray("POST") << "/clientUser/destroyData"
-                                        << "" << true << QByteArray();
-        QTest::newRow("region check") << run<QCoro::Task<bool>>([] {
-            return BaseClientUserApi::instance().checkRegionalAvailability();
-        }) << QByteArray("GET") << "/clientUser/regionalRestrict/check"
-                                      << "" << true << QByteArray();
+        QTest::newRow("first password")
+            << run([first] { return BaseClientUserApi::instance().initPassword(first); })
+            << QByteArray("POST") << "/clientUser/initPwd"
+            << "" << true << QByteArray("{\"password\":\"p\"}");
+        QTest::newRow("delete account")
+            << run([] { return BaseClientUserApi::instance().destroyData(); }) << QByteArray("POST")
+            << "/clientUser/destroyData"
+            << "" << true << QByteArray();
+        QTest::newRow("region check")
+            << run([] { return BaseClientUserApi::instance().checkRegionalAvailability(); })
+            << QByteArray("GET") << "/clientUser/regionalRestrict/check"
+            << "" << true << QByteArray();
         QTest::newRow("favourites")
-            << run<QCoro::Task<std::optional<std::vector<FavoriteLocationsResponseData>>>>(
-                   [] { return BaseClientUserApi::instance().getFavoriteLocationList(); })
+            << run([] { return BaseClientUserApi::instance().getFavoriteLocationList(); })
             << QByteArray("GET") << "/clientUser/collections"
             << "" << true << QByteArray();
-        QTest::newRow("add favourite") << run<QCoro::Task<NetResponse>>([] {
+        QTest::newRow("add favourite") << run([] {
             return BaseClientUserApi::instance().addFavoriteLocation("n1", "Japan", "Tokyo");
         }) << QByteArray("POST") << "/clientUser/collection"
                                        << "" << true
                                        << QByteArray(
                                               "{\"znode_code\":\"n1\",\"area\":\"Japan\","
                                               "\"city\":\"Tokyo\"}");
-        QTest::newRow("remove favourite") << run<QCoro::Task<NetResponse>>([] {
-            return BaseClientUserApi::instance().deleteFavorite("n1");
-        }) << QByteArray("DELETE") << "/clientUser/collection"
-                                          << "" << true
-                                          << QByteArray(
-                                                 "{\"znode_code\":\"n1\",\"area\":\"\","
-                                                 "\"city\":\"\"}");
+        QTest::newRow("remove favourite")
+            << run([] { return BaseClientUserApi::instance().deleteFavorite("n1"); })
+            << QByteArray("DELETE") << "/clientUser/collection"
+            << "" << true
+            << QByteArray(
+                   "{\"znode_code\":\"n1\",\"area\":\"\","
+                   "\"city\":\"\"}");
         RemoveDeviceRequestEntity remove;
         remove.flag = "xtoken";
         remove.token = "tok-9";
         remove.deviceIds = std::vector<qint64>{42};
-        QTest::newRow("remove device") << run<QCoro::Task<NetResponse>>([remove] {
-            return ClientUserApi::instance().removeDevice(remove);
-        }) << QByteArray("POST") << "/base/clientUser/V2Offline"
-                                       << "" << false
-                                       << QByteArray(
-                                              "{\"flag\":\"xtoken\",\"token\":\"tok-9\","
-                                              "\"deviceIds\":[42]}");
-        QTest::newRow("reset code") << run<QCoro::Task<NetResponse>>([code] {
-            return ClientUserApi::instance().sendForgetPasswordCode(code);
-        }) << QByteArray("POST") << "/base/clientUser/forgetPwd/send"
-                                    << "" << false << QByteArray("{\"email\":\"a@b.co\"}");
+        QTest::newRow("remove device")
+            << run([remove] { return ClientUserApi::instance().removeDevice(remove); })
+            << QByteArray("POST") << "/base/clientUser/V2Offline"
+            << "" << false
+            << QByteArray(
+                   "{\"flag\":\"xtoken\",\"token\":\"tok-9\","
+                   "\"deviceIds\":[42]}");
+        QTest::newRow("reset code")
+            << run([code] { return ClientUserApi::instance().sendForgetPasswordCode(code); })
+            << QByteArray("POST") << "/base/clientUser/forgetPwd/send"
+            << "" << false << QByteArray("{\"email\":\"a@b.co\"}");
         ForgetPasswordRequestEntity reset;
         reset.code = "9";
         reset.email = "a@b.co";
         reset.password = "enc";
-        QTest::newRow("reset password") << run<QCoro::Task<NetResponse>>([reset] {
-            return ClientUserApi::instance().forgetPassword(reset);
-        }) << QByteArray("POST") << "/base/clientUser/forgetPwd/check"
-                                        << "" << false
-                                        << QByteArray(
-                                               "{\"code\":\"9\",\"email\":\"a@b.co\","
-                                               "\"password\":\"enc\"}");
-        QTest::newRow("version") << run<QCoro::Task<NetResponse>>([] {
+        QTest::newRow("reset password")
+            << run([reset] { return ClientUserApi::instance().forgetPassword(reset); })
+            << QByteArray("POST") << "/base/clientUser/forgetPwd/check"
+            << "" << false
+            << QByteArray(
+                   "{\"code\":\"9\",\"email\":\"a@b.co\","
+                   "\"password\":\"enc\"}");
+        QTest::newRow("version") << run([] {
             return ClientApi::instance().getAppVersion("windows");
         }) << QByteArray("GET") << "/client/version/query"
                                  << "type=windows" << true << QByteArray();
-        QTest::newRow("devices") << run<QCoro::Task<NetResponse>>([] {
-            return DeviceApi::instance().getDeviceList();
-        }) << QByteArray("GET") << "/device/list"
+        QTest::newRow("devices") << run([] { return DeviceApi::instance().getDeviceList(); })
+                                 << QByteArray("GET") << "/device/list"
                                  << "" << true << QByteArray();
-        QTest::newRow("locations") << run<QCoro::Task<std::vector<DropOffPointsResponseArray>>>([] {
-            return DropOffPointApi::instance().getDropOffPointList();
-        }) << QByteArray("GET") << "/dropOffPoint/getV2"
-                                   << "platform=win" << true << QByteArray();
+        QTest::newRow("locations")
+            << run([] { return DropOffPointApi::instance().getDropOffPointList(); })
+            << QByteArray("GET") << "/dropOffPoint/getV2"
+            << "platform=win" << true << QByteArray();
         QTest::newRow("configuration")
-            << run<QCoro::Task<std::optional<PickUpPointConfigResponseData>>>(
-                   [] { return PickUpPointApi::instance().getPickUpPointConfigAsync("JP"); })
+            << run([] { return PickUpPointApi::instance().getPickUpPointConfigAsync("JP"); })
             << QByteArray("GET") << "/pickUpPoint/config"
             << "country=JP" << true << QByteArray();
-        QTest::newRow("rules") << run<QCoro::Task<std::optional<GroupRuleResponseData>>>([] {
+        QTest::newRow("rules") << run([] {
             return GroupRuleApi::instance().getRuleListAsync("JP");
         }) << QByteArray("GET") << "/groupRule/get"
                                << "country=JP" << true << QByteArray();
-        QTest::newRow("unread") << run<QCoro::Task<NetResponse>>([] {
-            return WorkTicketApi::instance().queryUnread();
-        }) << QByteArray("GET") << "/workTicket/unread/query"
+        QTest::newRow("unread") << run([] { return WorkTicketApi::instance().queryUnread(); })
+                                << QByteArray("GET") << "/workTicket/unread/query"
                                 << "" << true << QByteArray();
-        QTest::newRow("reports") << run<QCoro::Task<NetResponse>>([] {
-            return WorkTicketApi::instance().queryList();
-        }) << QByteArray("GET") << "/workTicket/list/query"
+        QTest::newRow("reports") << run([] { return WorkTicketApi::instance().queryList(); })
+                                 << QByteArray("GET") << "/workTicket/list/query"
                                  << "" << true << QByteArray();
-        QTest::newRow("report") << run<QCoro::Task<NetResponse>>([] {
-            return WorkTicketApi::instance().queryDesc(17);
-        }) << QByteArray("GET") << "/workTicket/desc/query"
+        QTest::newRow("report") << run([] { return WorkTicketApi::instance().queryDesc(17); })
+                                << QByteArray("GET") << "/workTicket/desc/query"
                                 << "orderId=17" << true << QByteArray();
         QTest::newRow("close report")
-            << run<QCoro::Task<NetResponse>>([] { return WorkTicketApi::instance().close(17); })
-            << QByteArray("POST") << "/workTicket/close"
+            << run([] { return WorkTicketApi::instance().close(17); }) << QByteArray("POST")
+            << "/workTicket/close"
             << "" << true << QByteArray("{\"orderId\":17,\"userEmail\":\"ann@example.com\"}");
-        QTest::newRow("feedback") << run<QCoro::Task<NetResponse>>([] {
+        QTest::newRow("feedback") << run([] {
             return ReportApi::instance().feedback("a@b.co", "slow", "logs_1.zip");
         }) << QByteArray("POST") << "/report/problem/add"
                                   << "" << true
@@ -277,6 +362,18 @@ private slots:
         QVERIFY(sent[0].headers.contains("accept-language"));
     }
 
+    // Query values are encoded: a value with the query's own delimiters arrives as it was given.
+    void queryValuesAreEncoded() {
+        const QString path = "/brimsel/api/groupRule/get";
+        answerEverything(path, "{\"code\":\"success\",\"data\":{}}");
+        QVERIFY(QCoro::waitFor(GroupRuleApi::instance().getRuleListAsync("A B&c=d+e#f")).ok());
+        const auto sent = server_.requestsTo(path);
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent[0].query.queryItemValue("country", QUrl::FullyDecoded),
+                 QString("A B&c=d+e#f"));
+        QCOMPARE(sent[0].query.queryItems().size(), 1);
+    }
+
     void diagnosticLogUpload() {
         const QString archive = install_.path() + "/logs_2024.zip";
         QFile file(archive);
@@ -285,7 +382,7 @@ private slots:
         file.close();
         answerEverything("/brimsel/api/report/diagLog/upload", "{\"code\":\"success\"}");
 
-        QVERIFY(QCoro::waitFor(ReportApi::instance().uploadDiagLog(archive, "dev-7")).isSuccess());
+        QVERIFY(QCoro::waitFor(ReportApi::instance().uploadDiagLog(archive, "dev-7")).ok());
         const auto sent = server_.requestsTo("/brimsel/api/report/diagLog/upload");
         QCOMPARE(sent.size(), 1);
         QCOMPARE(sent[0].headers.value("x-token"), QByteArray("tok-9"));
@@ -296,14 +393,122 @@ private slots:
         QVERIFY(sent[0].body.contains("name=\"file\"; filename=\"logs_2024.zip\""));
     }
 
+    // The failure policy of every group operation, one row per operation and kind of failure:
+    // a service error is toasted only by the operations that show their failures themselves, a
+    // failure of the transfer likewise, and the session codes end the session whoever asked.
+    void failurePolicy_data() {
+        QTest::addColumn<FailingCall>("call");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<Answer>("answer");
+        QTest::addColumn<std::optional<QString>>("code");
+        QTest::addColumn<bool>("toasts");
+        QTest::addColumn<bool>("endsSession");
+        QTest::addColumn<int>("regionDialogs");
+
+        const Answer serviceError =
+            Answer::json(500, "{\"code\":\"ERR_X\",\"msg\":\"refused\",\"success\":false}");
+        const Answer expired = Answer::json(
+            401, "{\"code\":\"ERR_TOKEN_EXPIRED\",\"msg\":\"refused\",\"success\":false}");
+        const Answer region = Answer::json(
+            403, "{\"code\":\"ERR_COUNTRY_BLACKLIST\",\"msg\":\"refused\",\"success\":false}");
+        for (const Operation& operation : everyOperation()) {
+            const auto row = [&](const char* kind) {
+                return &QTest::newRow(qPrintable(QString("%1: %2").arg(operation.name, kind)));
+            };
+            *row("service error") << operation.call << operation.path << serviceError
+                                  << std::optional<QString>("ERR_X") << operation.toasts << false
+                                  << 0;
+            *row("token code") << operation.call << operation.path << expired
+                               << std::optional<QString>("ERR_TOKEN_EXPIRED") << operation.toasts
+                               << true << 0;
+            *row("region refusal")
+                << operation.call << operation.path << region
+                << std::optional<QString>("ERR_COUNTRY_BLACKLIST") << operation.toasts << true << 1;
+        }
+    }
+    void failurePolicy() {
+        QFETCH(FailingCall, call);
+        QFETCH(QString, path);
+        QFETCH(Answer, answer);
+        QFETCH(std::optional<QString>, code);
+        QFETCH(bool, toasts);
+        QFETCH(bool, endsSession);
+        QFETCH(int, regionDialogs);
+        server_.on("/brimsel/api" + path, answer);
+
+        const std::optional<ApiFailure> failure = call();
+        QVERIFY(failure);
+        QCOMPARE(failure->code, code);
+        QCOMPARE(failure->message, QString("refused"));
+        QCOMPARE(failure->endedSession(), endsSession);
+        QCOMPARE(toasts_, toasts ? QStringList{"refused"} : QStringList());
+        QCOMPARE(GlobalState::instance().isSignOut(), endsSession);
+        QCOMPARE(regionDialogs_, regionDialogs);
+    }
+
+    // A transfer that fails (nothing listens) is a failure without a code, toasted only by the
+    // groups that show their failures.
+    void transferFailure_data() {
+        QTest::addColumn<FailingCall>("call");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("toasts");
+        for (const Operation& operation : everyOperation()) {
+            QTest::newRow(operation.name) << operation.call << operation.path << operation.toasts;
+        }
+    }
+    void transferFailure() {
+        QFETCH(FailingCall, call);
+        QFETCH(QString, path);
+        QFETCH(bool, toasts);
+        Answer hangUp;
+        hangUp.mode = Answer::Mode::hangUp;
+        server_.on("/brimsel/api" + path, hangUp);
+
+        const std::optional<ApiFailure> failure = call();
+        QVERIFY(failure);
+        QVERIFY(!failure->code);
+        QVERIFY(failure->message.startsWith(translate("networkError")));
+        QCOMPARE(toasts_, toasts ? QStringList{failure->message} : QStringList());
+        QVERIFY(GlobalState::instance().isSignIn());
+    }
+
+    // A 2xx answer without "data": a failure only for the groups that read the payload.
+    void answerWithoutData_data() {
+        QTest::addColumn<FailingCall>("call");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("fails");
+        for (const Operation& operation : everyOperation()) {
+            QTest::newRow(operation.name) << operation.call << operation.path << operation.toasts;
+        }
+    }
+    void answerWithoutData() {
+        QFETCH(FailingCall, call);
+        QFETCH(QString, path);
+        QFETCH(bool, fails);
+        answerEverything("/brimsel/api" + path, "{\"code\":\"success\",\"msg\":\"\"}");
+        const std::optional<ApiFailure> failure = call();
+        // The regional check reads no payload: an answer is all it needs.
+        const bool readsPayload = fails && !path.endsWith("/regionalRestrict/check");
+        QCOMPARE(bool(failure), readsPayload);
+        QCOMPARE(toasts_,
+                 readsPayload ? QStringList{translate("networkDataIsNull")} : QStringList());
+    }
+
+    // The group hands the answer over; the unread flag is set by the function that the screens
+    // call: the answer's flag, false on any failure.
     void unreadFlag() {
         const QString path = "/brimsel/api/workTicket/unread/query";
         answerEverything(path, "{\"code\":\"success\",\"data\":{\"flag\":true,\"unReadCount\":2}}");
-        QCoro::waitFor(WorkTicketApi::instance().queryUnread());
+        GlobalState::instance().hasUnreadTicket.set(false);
+        const auto answer = QCoro::waitFor(WorkTicketApi::instance().queryUnread());
+        QCOMPARE(answer->data->unReadCount, std::optional<qint64>(2));
+        QVERIFY(!GlobalState::instance().hasUnreadTicket());
+        QCoro::waitFor(UnreadTicketFlag::refresh());
         QVERIFY(GlobalState::instance().hasUnreadTicket());
         server_.on(path, Answer::json(500, "{\"code\":\"ERR\",\"msg\":\"down\"}"));
-        QCoro::waitFor(WorkTicketApi::instance().queryUnread());
+        QCoro::waitFor(UnreadTicketFlag::refresh());
         QVERIFY(!GlobalState::instance().hasUnreadTicket());
+        QVERIFY(toasts_.isEmpty());
     }
 
     // The location answer is enciphered with the user's key and read back into one list.
@@ -319,17 +524,20 @@ private slots:
         answerEverything("/brimsel/api/dropOffPoint/getV2",
                          "{\"code\":\"success\",\"data\":{\"ciphertext\":\"" + cipher + "\"}}");
 
-        const auto locations = QCoro::waitFor(DropOffPointApi::instance().getDropOffPointList());
+        const auto locations =
+            QCoro::waitFor(DropOffPointApi::instance().getDropOffPointList()).value();
         QCOMPARE(locations.size(), size_t(3));
         QCOMPARE(locations[0].ZNodeCode, std::optional<QString>("a"));
         QCOMPARE(locations[2].ipInfo->at(0).ip, std::optional<QString>("1.2.3.4"));
+        QCOMPARE(server_.requestsTo("/brimsel/api/dropOffPoint/getV2")[0].query.toString(),
+                 QString("platform=win"));
         QVERIFY(toasts_.isEmpty());
 
         // Another user's key cannot read it: an empty list and a toast.
         UserInfoResponseData other = *UserUtils::userModule().value();
         other.uuid = "u-2";
         UserUtils::userModule().set(other);
-        QVERIFY(QCoro::waitFor(DropOffPointApi::instance().getDropOffPointList()).empty());
+        QVERIFY(!QCoro::waitFor(DropOffPointApi::instance().getDropOffPointList()));
         QCOMPARE(toasts_, QStringList{translate("networkDataIsNull")});
     }
 

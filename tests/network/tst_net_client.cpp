@@ -1,4 +1,5 @@
 #include "account/user_utils.h"
+#include "app/pipeline_hooks.h"
 #include "base/encrypt_utils.h"
 #include "base/local_storage.h"
 #include "config/app_config.h"
@@ -72,6 +73,7 @@ private slots:
         ViewHooks::instance().showToast = [this](const QString& text) { toasts_ << text; };
         ViewHooks::instance().showNotAvailableUseView = [this] { ++regionDialogs_; };
         server_.on("/getIpInfo", Answer::json(200, "{\"country_code\":\"JP\",\"source\":\"t\"}"));
+        installPipelineHooks();
     }
 
     void init() {
@@ -243,9 +245,9 @@ private slots:
         renewed.headers << qMakePair(headerName, QByteArray("tok-2"));
         server_.on("/brimsel/api/workTicket/list/query", renewed);
 
-        QVERIFY(QCoro::waitFor(WorkTicketApi::instance().queryList()).isSuccess());
+        QVERIFY(QCoro::waitFor(WorkTicketApi::instance().queryList()).ok());
         QCOMPARE(UserUtils::getToken(), QString("tok-2"));
-        QVERIFY(QCoro::waitFor(WorkTicketApi::instance().queryList()).isSuccess());
+        QVERIFY(QCoro::waitFor(WorkTicketApi::instance().queryList()).ok());
         const auto sent = server_.requestsTo("/brimsel/api/workTicket/list/query");
         QCOMPARE(sent.size(), 2);
         QCOMPARE(sent[0].headers.value("x-token"), QByteArray("tok-1"));
@@ -272,9 +274,9 @@ private slots:
         }
         server_.on("/brimsel/api/workTicket/create", Answer::json(200, "{\"code\":\"success\"}"));
 
-        const NetResponse response = QCoro::waitFor(
-            WorkTicketApi::instance().create("It drops", "ann@example.com", zip, {picture}));
-        QVERIFY(response.isSuccess());
+        QVERIFY(QCoro::waitFor(
+                    WorkTicketApi::instance().create("It drops", "ann@example.com", zip, {picture}))
+                    .ok());
         const auto sent = server_.requestsTo("/brimsel/api/workTicket/create");
         QCOMPARE(sent.size(), 1);
         QCOMPARE(sent[0].method, QByteArray("POST"));
@@ -291,10 +293,10 @@ private slots:
 
     // An attachment that cannot be read fails before anything is sent, with a clear text.
     void unreadableAttachment() {
-        const NetResponse response = QCoro::waitFor(
+        const auto result = QCoro::waitFor(
             WorkTicketApi::instance().reply("text", 7, {install_.path() + "/missing.png"}));
-        QVERIFY(!response.isSuccess());
-        QVERIFY(response.msg->startsWith(networkError() + "\nCannot open "));
+        QVERIFY(!result);
+        QVERIFY(result.failure().message.startsWith(networkError() + "\nCannot open "));
         QVERIFY(server_.requestsTo("/brimsel/api/workTicket/reply").isEmpty());
     }
 

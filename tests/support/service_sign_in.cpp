@@ -7,24 +7,13 @@
 
 #include <qcoro/qcorotask.h>
 
-namespace {
-
-QString dataText(const NetResponse& response, const char* key) {
-    if (!response.isSuccess() || !response.data || !response.data->contains("data") ||
-        !(*response.data)["data"].is_object()) {
-        return {};
-    }
-    return QString::fromStdString((*response.data)["data"].value(key, ""));
-}
-
-}  // namespace
-
 QString signInThroughApi(const QString& email, const QString& password, const QString& deviceCode) {
     SignInRequestEntity login;
     login.username = email;
     login.password = EncryptUtils::aesEncrypt(password);
+    const auto signedIn = QCoro::waitFor(BaseApi::instance().signInV2(login));
     const QString baseToken =
-        dataText(QCoro::waitFor(BaseApi::instance().signInV2(login)), "baseToken");
+        signedIn && signedIn->data ? signedIn->data->baseToken.value_or(QString()) : QString();
     if (baseToken.isEmpty()) {
         return {};
     }
@@ -36,15 +25,16 @@ QString signInThroughApi(const QString& email, const QString& password, const QS
     exchange.flag = QStringLiteral("password");
     exchange.token = baseToken;
     exchange.fcmToken = deviceCode;
+    const auto exchanged = QCoro::waitFor(BaseApi::instance().getTokenV2(exchange));
     const QString token =
-        dataText(QCoro::waitFor(BaseApi::instance().getTokenV2(exchange)), "token");
+        exchanged && exchanged->data ? exchanged->data->token.value_or(QString()) : QString();
     if (token.isEmpty()) {
         return {};
     }
-    const NetResponse info = QCoro::waitFor(BaseClientUserApi::instance().getUserInfo(token));
-    if (!info.isSuccess()) {
+    const auto info = QCoro::waitFor(BaseClientUserApi::instance().getUserInfo(token));
+    if (!info || !info->data) {
         return {};
     }
-    UserUtils::userModule().set(UserInfoResponseData::fromJson((*info.data)["data"]));
+    UserUtils::userModule().set(*info->data);
     return token;
 }

@@ -5,25 +5,29 @@ BaseApi& BaseApi::instance() {
     return api;
 }
 
-QCoro::Task<NetResponse> BaseApi::signUp(SignUpRequestEntity request) {
-    return NetClient::post(url(QStringLiteral("/register/check")), {.data = body(request)});
+QCoro::Task<ApiResult<BaseResponseEntity>> BaseApi::signUp(SignUpRequestEntity request) {
+    return recordOf<BaseResponseEntity>(
+        NetClient::post(url(QStringLiteral("/register/check")), {.data = body(request)}));
 }
 
-QCoro::Task<NetResponse> BaseApi::sendSignUpEmailCode(SendEmailCodeEntity request) {
-    return NetClient::post(url(QStringLiteral("/register/email/sendCode")),
-                           {.data = body(request)});
+QCoro::Task<ApiResult<BaseResponseEntity>> BaseApi::sendSignUpEmailCode(
+    SendEmailCodeEntity request) {
+    return recordOf<BaseResponseEntity>(
+        NetClient::post(url(QStringLiteral("/register/email/sendCode")), {.data = body(request)}));
 }
 
-QCoro::Task<NetResponse> BaseApi::signInV2(SignInRequestEntity request) {
-    return NetClient::post(url(QStringLiteral("/V2Login")), {.data = body(request)});
+QCoro::Task<ApiResult<SignInV2ResponseEntity>> BaseApi::signInV2(SignInRequestEntity request) {
+    return recordOf<SignInV2ResponseEntity>(
+        NetClient::post(url(QStringLiteral("/V2Login")), {.data = body(request)}));
 }
 
-QCoro::Task<NetResponse> BaseApi::getTokenV2(GetTokenRequestEntity request) {
-    return NetClient::post(url(QStringLiteral("/V2GetToken")), {.data = body(request)});
+QCoro::Task<ApiResult<GetTokenResponseEntity>> BaseApi::getTokenV2(GetTokenRequestEntity request) {
+    return recordOf<GetTokenResponseEntity>(
+        NetClient::post(url(QStringLiteral("/V2GetToken")), {.data = body(request)}));
 }
 
-QCoro::Task<NetResponse> BaseApi::logout(LogoutRequestEntity request) {
-    return NetClient::post(
+QCoro::Task<ApiResult<BaseResponseEntity>> BaseApi::logout(LogoutRequestEntity request) {
+    return recordOf<BaseResponseEntity>(NetClient::post(
         url(QStringLiteral("/logout")),
-        {.data = body(request), .options = withToken(), .timeout = logoutTimeoutMs});
+        {.data = body(request), .options = withToken(), .timeout = logoutTimeoutMs}));
 }

@@ -5,7 +5,8 @@ ClientApi& ClientApi::instance() {
     return api;
 }
 
-QCoro::Task<NetResponse> ClientApi::getAppVersion(QString deviceType) {
-    return NetClient::get(url(QStringLiteral("/version/query?type=") + deviceType),
-                          {.options = withToken()});
+QCoro::Task<ApiResult<CheckVersionResponseEntity>> ClientApi::getAppVersion(QString deviceType) {
+    return recordOf<CheckVersionResponseEntity>(NetClient::get(
+        url(QStringLiteral("/version/query"), {{QStringLiteral("type"), deviceType}}),
+        {.options = withToken()}));
 }

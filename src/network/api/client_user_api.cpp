@@ -5,14 +5,20 @@ ClientUserApi& ClientUserApi::instance() {
     return api;
 }
 
-QCoro::Task<NetResponse> ClientUserApi::removeDevice(RemoveDeviceRequestEntity request) {
-    return NetClient::post(url(QStringLiteral("/V2Offline")), {.data = body(request)});
+QCoro::Task<ApiResult<BaseResponseEntity>> ClientUserApi::removeDevice(
+    RemoveDeviceRequestEntity request) {
+    return recordOf<BaseResponseEntity>(
+        NetClient::post(url(QStringLiteral("/V2Offline")), {.data = body(request)}));
 }
 
-QCoro::Task<NetResponse> ClientUserApi::sendForgetPasswordCode(SendEmailCodeEntity request) {
-    return NetClient::post(url(QStringLiteral("/forgetPwd/send")), {.data = body(request)});
+QCoro::Task<ApiResult<BaseResponseEntity>> ClientUserApi::sendForgetPasswordCode(
+    SendEmailCodeEntity request) {
+    return recordOf<BaseResponseEntity>(
+        NetClient::post(url(QStringLiteral("/forgetPwd/send")), {.data = body(request)}));
 }
 
-QCoro::Task<NetResponse> ClientUserApi::forgetPassword(ForgetPasswordRequestEntity request) {
-    return NetClient::post(url(QStringLiteral("/forgetPwd/check")), {.data = body(request)});
+QCoro::Task<ApiResult<BaseResponseEntity>> ClientUserApi::forgetPassword(
+    ForgetPasswordRequestEntity request) {
+    return recordOf<BaseResponseEntity>(
+        NetClient::post(url(QStringLiteral("/forgetPwd/check")), {.data = body(request)}));
 }

@@ -5,6 +5,7 @@ DeviceApi& DeviceApi::instance() {
     return api;
 }
 
-QCoro::Task<NetResponse> DeviceApi::getDeviceList() {
-    return NetClient::get(url(QStringLiteral("/list")), {.options = withToken()});
+QCoro::Task<ApiResult<DeviceListResponseEntity>> DeviceApi::getDeviceList() {
+    return recordOf<DeviceListResponseEntity>(
+        NetClient::get(url(QStringLiteral("/list")), {.options = withToken()}));
 }

@@ -1,10 +1,8 @@
 #include "network/api/drop_off_point_api.h"
 
-#include "account/user_utils.h"
 #include "base/encrypt_utils.h"
 #include "base/logger_manager.h"
-#include "global/view_hooks.h"
-#include "i18n/messages.h"
+#include "global/session.h"
 
 DropOffPointApi& DropOffPointApi::instance() {
     static DropOffPointApi api;
@@ -27,27 +25,32 @@ std::optional<std::vector<DropOffPointsResponseArray>> DropOffPointApi::decodeLo
     return JsonConvert::convertListNotNull<DropOffPointsResponseArray>(joined);
 }
 
-QCoro::Task<std::vector<DropOffPointsResponseArray>> DropOffPointApi::getDropOffPointList() {
-    const auto& user = UserUtils::userModule().value();
+QCoro::Task<ToastedResult<std::vector<DropOffPointsResponseArray>>>
+DropOffPointApi::getDropOffPointList() {
+    const auto& user = Session::user().value();
     const QString platform = user ? user->queryPlatform.value_or(QString()) : QString();
-    auto request = NetClient::get(dropOffPointUrl() + QStringLiteral("?platform=") + platform,
-                                  {.options = withToken()});
-    const NetResponse response = co_await request;
-    if (!response.isSuccess()) {
-        ViewHooks::instance().toast(response.msg.value_or(QString()));
-        co_return std::vector<DropOffPointsResponseArray>();
+    auto request = recordOf<EncryptionResponseEntity>(
+        NetClient::get(url(QStringLiteral("/getV2"), {{QStringLiteral("platform"), platform}}),
+                       {.options = withToken()}));
+    const ApiResult<EncryptionResponseEntity> answer = co_await request;
+    co_return toastFailure(locationsOf(answer));
+}
+
+ApiResult<std::vector<DropOffPointsResponseArray>> DropOffPointApi::locationsOf(
+    const ApiResult<EncryptionResponseEntity>& answer) {
+    if (!answer) {
+        return answer.failure();
     }
-    const auto envelope = EncryptionResponseEntity::fromJson(response.data.value_or(Json()));
     const QString ciphertext =
-        envelope.data ? envelope.data->ciphertext.value_or(QString()) : QString();
-    const auto uuid = user ? user->uuid : std::nullopt;
-    const QString key = EncryptUtils::getAESSecret(uuid).value_or(QString());
+        answer->data ? answer->data->ciphertext.value_or(QString()) : QString();
+    const auto& user = Session::user().value();
+    const QString key =
+        EncryptUtils::getAESSecret(user ? user->uuid : std::nullopt).value_or(QString());
     auto locations = decodeLocations(EncryptUtils::aesDecryptWithKeyOffset(key, ciphertext));
     if (!locations) {
         loggerManager().writeOperationLog(QStringLiteral("location answer unreadable"),
                                           LogLevel::warning);
-        ViewHooks::instance().toast(translate(QStringLiteral("networkDataIsNull")));
-        co_return std::vector<DropOffPointsResponseArray>();
+        return missingData();
     }
-    co_return std::move(*locations);
+    return std::move(*locations);
 }

@@ -10,8 +10,9 @@ public:
 
     QString groupRuleUrl() const { return url(QStringLiteral("/get")); }
 
-    // The rules, or nothing after a toast (the request failed or its answer has no "data").
-    QCoro::Task<std::optional<GroupRuleResponseData>> getRuleListAsync(QString country);
+    // The rules; a failed request, or an answer without "data" (`networkDataIsNull`), is toasted
+    // here. The envelope's "success" and "code" of a 2xx answer are not looked at.
+    QCoro::Task<ToastedResult<GroupRuleResponseData>> getRuleListAsync(QString country);
 
 private:
     GroupRuleApi() : ApiGroup(QStringLiteral("/groupRule")) {}

@@ -2,7 +2,6 @@
 
 #include "base/local_storage.h"
 #include "config/app_config.h"
-#include "global/view_hooks.h"
 #include "i18n/messages.h"
 #include "network/net_client.h"
 
@@ -14,7 +13,7 @@ IpInfoAPi& IpInfoAPi::instance() {
 IpInfoAPi::IpInfoAPi()
     : url(AppConfig::instance().environment.apiHost + QStringLiteral("/getIpInfo")) {}
 
-QCoro::Task<std::optional<IpInfoResponseEntity>> IpInfoAPi::getIpInfoAsync(bool needGetIpInfo) {
+QCoro::Task<ToastedResult<IpInfoResponseEntity>> IpInfoAPi::getIpInfoAsync(bool needGetIpInfo) {
     auto request = NetClient::get(url, {.needGetIpInfo = needGetIpInfo});
     const NetResponse response = co_await request;
     // An answer that is not a record counts as a failure: it must not replace the stored one.
@@ -29,8 +28,9 @@ QCoro::Task<std::optional<IpInfoResponseEntity>> IpInfoAPi::getIpInfoAsync(bool 
         co_return record;
     }
     if (auto stored = LocalStorage::getObj(StorageKeys::ipInfo, &IpInfoResponseEntity::fromJson)) {
-        co_return stored;
+        co_return std::move(*stored);
     }
-    ViewHooks::instance().toast(translate(QStringLiteral("networkDataIsNull")));
-    co_return std::nullopt;
+    ApiResult<IpInfoResponseEntity> missing =
+        ApiFailure{std::nullopt, translate(QStringLiteral("networkDataIsNull")), std::nullopt};
+    co_return toastFailure(std::move(missing));
 }

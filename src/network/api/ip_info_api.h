@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/server_config_records.h"
+#include "network/api_result.h"
 
 #include <qcoro/qcorotask.h>
 #include <QString>
@@ -13,9 +14,10 @@ public:
 
     const QString url;
 
-    // The live record, else the stored one, else nothing after a toast. The request pipeline
-    // passes false so that its refresh never starts another one.
-    QCoro::Task<std::optional<IpInfoResponseEntity>> getIpInfoAsync(bool needGetIpInfo = true);
+    // The live record, else the stored one; with neither, the failure `networkDataIsNull` is
+    // toasted here. The request pipeline's own refresh passes false, so that it never starts
+    // another refresh.
+    QCoro::Task<ToastedResult<IpInfoResponseEntity>> getIpInfoAsync(bool needGetIpInfo = true);
 
 private:
     IpInfoAPi();

@@ -10,9 +10,9 @@ public:
 
     QString pickUpPointUrl() const { return url(QStringLiteral("/config")); }
 
-    // The configuration, or nothing after a toast (the request failed or its answer has no
-    // "data").
-    QCoro::Task<std::optional<PickUpPointConfigResponseData>> getPickUpPointConfigAsync(
+    // The configuration; a failed request, or an answer without "data" (`networkDataIsNull`), is
+    // toasted here. The envelope's "success" and "code" of a 2xx answer are not looked at.
+    QCoro::Task<ToastedResult<PickUpPointConfigResponseData>> getPickUpPointConfigAsync(
         QString country);
 
 private:

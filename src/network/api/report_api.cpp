@@ -24,22 +24,24 @@ ReportApi& ReportApi::instance() {
     return api;
 }
 
-QCoro::Task<NetResponse> ReportApi::feedback(QString email, QString content, QString logTag) {
+QCoro::Task<ApiResult<BaseResponseEntity>> ReportApi::feedback(QString email, QString content,
+                                                               QString logTag) {
     FeedbackRequestEntity request;
     request.problem = content;
     request.reportEmail = email;
     request.logTag = logTag;
-    return NetClient::post(url(QStringLiteral("/problem/add")),
-                           {.data = body(request), .options = withToken()});
+    return recordOf<BaseResponseEntity>(NetClient::post(
+        url(QStringLiteral("/problem/add")), {.data = body(request), .options = withToken()}));
 }
 
-QCoro::Task<NetResponse> ReportApi::uploadDiagLog(QString archivePath, QString deviceCode) {
+QCoro::Task<ApiResult<BaseResponseEntity>> ReportApi::uploadDiagLog(QString archivePath,
+                                                                    QString deviceCode) {
     RequestOptions options = withToken();
     options.headers->set(QStringLiteral("brimsel-log-name"), QFileInfo(archivePath).fileName());
     options.headers->set(QStringLiteral("brimsel-devicecode"), deviceCode);
     options.headers->set(QStringLiteral("brimsel-log-md5"), md5OfFile(archivePath));
     MultipartForm form;
     form.files.append({QStringLiteral("file"), archivePath});
-    return NetClient::post(url(QStringLiteral("/diagLog/upload")),
-                           {.data = form, .options = options});
+    return recordOf<BaseResponseEntity>(NetClient::post(url(QStringLiteral("/diagLog/upload")),
+                                                        {.data = form, .options = options}));
 }
