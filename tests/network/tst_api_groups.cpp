@@ -137,6 +137,16 @@ private:
         server_.on(path, Answer::json(200, body));
     }
 
+    // One row per operation: how to call it, its path, whether it toasts its failures.
+    static void operationRows() {
+        QTest::addColumn<FailingCall>("call");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("toasts");
+        for (const Operation& operation : everyOperation()) {
+            QTest::newRow(operation.name) << operation.call << operation.path << operation.toasts;
+        }
+    }
+
 private slots:
     void initTestCase() {
         AppConfig::instance().environment.apiHost = server_.baseUrl();
@@ -448,14 +458,7 @@ private slots:
 
     // A transfer that fails (nothing listens) is a failure without a code, toasted only by the
     // groups that show their failures.
-    void transferFailure_data() {
-        QTest::addColumn<FailingCall>("call");
-        QTest::addColumn<QString>("path");
-        QTest::addColumn<bool>("toasts");
-        for (const Operation& operation : everyOperation()) {
-            QTest::newRow(operation.name) << operation.call << operation.path << operation.toasts;
-        }
-    }
+    void transferFailure_data() { operationRows(); }
     void transferFailure() {
         QFETCH(FailingCall, call);
         QFETCH(QString, path);
@@ -473,22 +476,15 @@ private slots:
     }
 
     // A 2xx answer without "data": a failure only for the groups that read the payload.
-    void answerWithoutData_data() {
-        QTest::addColumn<FailingCall>("call");
-        QTest::addColumn<QString>("path");
-        QTest::addColumn<bool>("fails");
-        for (const Operation& operation : everyOperation()) {
-            QTest::newRow(operation.name) << operation.call << operation.path << operation.toasts;
-        }
-    }
+    void answerWithoutData_data() { operationRows(); }
     void answerWithoutData() {
         QFETCH(FailingCall, call);
         QFETCH(QString, path);
-        QFETCH(bool, fails);
+        QFETCH(bool, toasts);
         answerEverything("/brimsel/api" + path, "{\"code\":\"success\",\"msg\":\"\"}");
         const std::optional<ApiFailure> failure = call();
         // The regional check reads no payload: an answer is all it needs.
-        const bool readsPayload = fails && !path.endsWith("/regionalRestrict/check");
+        const bool readsPayload = toasts && !path.endsWith("/regionalRestrict/check");
         QCOMPARE(bool(failure), readsPayload);
         QCOMPARE(toasts_,
                  readsPayload ? QStringList{translate("networkDataIsNull")} : QStringList());
