@@ -2,6 +2,7 @@
 
 #include "account/user_utils.h"
 #include "account/websocket_utils.h"
+#include "base/detached_task.h"
 #include "base/encrypt_utils.h"
 #include "base/firebase_utils.h"
 #include "base/local_storage.h"
@@ -185,9 +186,9 @@ QCoro::Task<bool> LoginUtils::signIn(SignInArgs args) {
 
 void LoginUtils::signInSuccess() {
     GlobalState::instance().signState.set(SignState::signIn());
-    QCoro::connect(reportSignIn(), &listener(), [] {});
+    startDetached(reportSignIn(), QStringLiteral("sign-in report"));
     UserUtils::updateUserInfoFile();
-    QCoro::connect(WebsocketUtils::connect(), &listener(), [] {});
+    startDetached(WebsocketUtils::connect(), QStringLiteral("WebSocket channel"));
     ViewHooks::instance().backToMain();
     ViewHooks::instance().toast(translate(QStringLiteral("signSuccess")));
 }

@@ -1,3 +1,4 @@
+#include "app/environment_phase.h"
 #include "app/my_app_prepare.h"
 #include "app/nuvro_app.h"
 #include "app/quit_on_signals.h"
@@ -27,7 +28,7 @@ int main(int argc, char* argv[]) {
         &environmentNote);
 
     QWidget window;
-    AppConfig::instance().init(environment, &window);
+    EnvironmentPhase::run(environment, &window);
     if (!environmentNote.isEmpty()) {
         loggerManager().writeOperationLog(environmentNote);
     }

@@ -4,6 +4,7 @@
 #include "account/websocket_utils.h"
 #include "app/locale_binding.h"
 #include "app/pipeline_hooks.h"
+#include "base/detached_task.h"
 #include "base/local_storage.h"
 #include "base/logger_manager.h"
 #include "base/time_text.h"
@@ -31,7 +32,7 @@ void MyAppPrepare::showEvent(QShowEvent* event) {
     // The first build starts the phase; later shows keep its result.
     if (!started_) {
         started_ = true;
-        QCoro::connect(prepare(), this, [] {});
+        startDetached(prepare(), QStringLiteral("preparation phase"));
     }
 }
 
@@ -48,7 +49,7 @@ QCoro::Task<bool> MyAppPrepare::beforeInit() {
     GlobalState::instance().init(UserUtils::checkUserLogin());
     if (GlobalState::instance().isSignIn()) {
         // A restored session hears a remote sign-out as a new one does.
-        QCoro::connect(WebsocketUtils::connect(), this, [] {});
+        startDetached(WebsocketUtils::connect(), QStringLiteral("WebSocket channel"));
     }
     locale_ = Language::localeText(Language::init());
     loggerManager().writeOperationLog(QStringLiteral("当前语言是--") + locale_);
@@ -61,8 +62,12 @@ QCoro::Task<void> MyAppPrepare::prepare() {
     bool ready = false;
     try {
         ready = co_await beforeInit();
-    } catch (const std::exception&) {
-        ready = false;  // the white screen stays
+    } catch (const std::exception& error) {
+        // The white screen stays; nothing is shown, the reason goes to the operation log.
+        loggerManager().writeOperationLog(
+            QStringLiteral("preparation phase abandoned: ") + QString::fromUtf8(error.what()),
+            LogLevel::error);
+        ready = false;
     }
     if (!self || !ready) {
         co_return;

@@ -6,7 +6,7 @@
 #include <optional>
 
 // The operating system's per-user data protection: what one user's client seals, only that
-// user's client can open again. Each platform front provides one.
+// user's client can open again. Each platform front provides one (PlatformFront).
 class DataProtection {
 public:
     virtual ~DataProtection() = default;
@@ -17,6 +17,3 @@ public:
     virtual std::optional<QByteArray> protect(const QByteArray& plain) = 0;
     virtual std::optional<QByteArray> unprotect(const QByteArray& sealed) = 0;
 };
-
-// The protection of the platform the client was built for; defined by each front.
-std::unique_ptr<DataProtection> createDataProtection();

@@ -4,8 +4,8 @@
 #include <QStringList>
 
 // The platform client: small facts and choices that differ by platform. One implementation per
-// platform, created by ClientFactory and held by ClientManager; UI thread only. An operation the
-// platform does not provide fails with NotImplementedError.
+// platform, created by the platform front and held by ClientManager; UI thread only. An operation
+// the platform does not provide fails with NotImplementedError.
 class NuvroClient {
 public:
     virtual ~NuvroClient() = default;

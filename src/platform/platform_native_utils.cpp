@@ -1,21 +1,11 @@
 #include "platform/platform_native_utils.h"
 
-#if defined(Q_OS_WIN)
-#include "platform/windows/windows_native_utils.h"
-#elif defined(Q_OS_LINUX) && !defined(Q_OS_ANDROID)
-#include "platform/linux/linux_native_utils.h"
-#endif
+#include "platform/platform_front.h"
 
 std::unique_ptr<PlatformNativeFunction> PlatformNativeUtils::platformNativeFunction;
 
 void PlatformNativeUtils::init() {
-#if defined(Q_OS_WIN)
-    platformNativeFunction = std::make_unique<WindowsNativeUtils>();
-#elif defined(Q_OS_LINUX) && !defined(Q_OS_ANDROID)
-    platformNativeFunction = std::make_unique<LinuxNativeUtils>();
-#else
-    platformNativeFunction.reset();
-#endif
+    platformNativeFunction = PlatformFront::current().createNativeFunction();
 }
 
 PlatformNativeFunction& PlatformNativeUtils::front() {

@@ -12,7 +12,7 @@ public:
     // The chosen front. Set by init; tests put a front of their own here.
     static std::unique_ptr<PlatformNativeFunction> platformNativeFunction;
 
-    // Chooses the front by the platform the client was built for.
+    // Takes the native functions of the current platform front.
     static void init();
 
     static QCoro::Task<bool> startConnect();

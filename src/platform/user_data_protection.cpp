@@ -1,5 +1,7 @@
 #include "platform/user_data_protection.h"
 
+#include "platform/platform_front.h"
+
 namespace {
 
 const QByteArray kHeader = QByteArrayLiteral("NUVRO-PROTECTED/1\n");
@@ -16,7 +18,7 @@ QCoro::Task<bool> UserDataProtection::init() {
     if (holder()) {
         co_return true;
     }
-    auto protection = createDataProtection();
+    auto protection = PlatformFront::current().createDataProtection();
     if (!protection || !co_await protection->prepare()) {
         co_return false;
     }

@@ -1,3 +1,4 @@
+#include "app/environment_phase.h"
 #include "base/file_utils.h"
 #include "config/app_config.h"
 #include "config/path_constant.h"
@@ -5,10 +6,12 @@
 #include "platform/channel_utils.h"
 #include "platform/client_manager.h"
 #include "platform/linux/linux_client.h"
+#include "platform/linux/linux_front.h"
 #include "platform/linux/linux_native_utils.h"
 #include "platform/platform_native_utils.h"
 #include "platform/unknown_client.h"
 #include "support/desktop_sandbox.h"
+#include "support/temp_install.h"
 
 #include <qcoro/qcorotask.h>
 #include <QTest>
@@ -75,11 +78,24 @@ private slots:
         QVERIFY(taskFailsAsNotImplemented(PlatformNativeUtils::startConnect()));
     }
 
+    // A failing step abandons the rest of the phase: nothing is shown, the error's text is in
+    // the operation log.
+    void environmentPhaseAbandonedSilently() {
+        DesktopSandbox desktop;
+        TempInstall install;
+        EnvironmentPhase::run(Environment(), nullptr);
+        QVERIFY(!PlatformNativeUtils::platformNativeFunction);
+        QVERIFY(install.logRecords()
+                    .filter("environment phase abandoned: no window to manage")
+                    .size() == 1);
+    }
+
     void environmentPhaseChoosesTheLinuxSeam() {
         DesktopSandbox desktop;
         QWidget window;
-        AppConfig::instance().init(Environment(), &window);
+        EnvironmentPhase::run(Environment(), &window);
 
+        QVERIFY(dynamic_cast<LinuxFront*>(&PlatformFront::current()));
         QVERIFY(ChannelUtils::isInstalled());
         QVERIFY(dynamic_cast<LinuxNativeUtils*>(PlatformNativeUtils::platformNativeFunction.get()));
         QVERIFY(dynamic_cast<LinuxClient*>(ClientManager::client.get()));

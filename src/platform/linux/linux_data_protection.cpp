@@ -11,13 +11,6 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-std::unique_ptr<DataProtection> createDataProtection() {
-    return std::make_unique<LinuxDataProtection>(
-        std::make_unique<KeychainSecretStore>(QStringLiteral("Nuvro"),
-                                              QStringLiteral("user-data-key")),
-        LinuxDataProtection::defaultKeyFilePath());
-}
-
 LinuxDataProtection::LinuxDataProtection(std::unique_ptr<SecretStore> secrets, QString keyFilePath)
     : secrets_(std::move(secrets)), keyFilePath_(std::move(keyFilePath)) {}
 

@@ -1,11 +1,13 @@
 #include "ui/pages/main/main_logic.h"
 
+#include "base/detached_task.h"
+
 #include <QPointer>
 
 MainLogic::MainLogic(LateStart lateStart) : lateStart_(std::move(lateStart)) {}
 
 void MainLogic::onReady() {
-    runLateStart();
+    startDetached(runLateStart(), QStringLiteral("late start-up phase"));
 }
 
 QCoro::Task<void> MainLogic::runLateStart() {

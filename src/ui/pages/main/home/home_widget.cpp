@@ -1,6 +1,7 @@
 #include "ui/pages/main/home/home_widget.h"
 
 #include "account/login_utils.h"
+#include "base/detached_task.h"
 #include "global/global_state.h"
 #include "i18n/messages.h"
 #include "ui/components/rounded_corners_button.h"
@@ -16,8 +17,9 @@ HomeWidget::HomeWidget(QWidget* parent) : QWidget(parent) {
     setPalette(white);
 
     // While signed out, the home tab leads to the web sign-in.
-    signIn_ = new RoundedCornersButton(
-        QString(), [this] { QCoro::connect(LoginUtils::toLoginH5(), this, [] {}); });
+    signIn_ = new RoundedCornersButton(QString(), [this] {
+        startDetached(LoginUtils::toLoginH5(), QStringLiteral("web sign-in"));
+    });
     signIn_->setMinWidth(200);
     auto* layout = new QVBoxLayout(this);
     layout->addStretch();

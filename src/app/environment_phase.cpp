@@ -1,16 +1,14 @@
+#include "app/environment_phase.h"
+
+#include "base/detached_task.h"
 #include "base/logger_manager.h"
 #include "config/app_config.h"
 #include "config/path_constant.h"
 #include "global/global_state.h"
 #include "platform/channel_utils.h"
 #include "platform/client_manager.h"
+#include "platform/platform_front.h"
 #include "platform/platform_native_utils.h"
-
-#if defined(Q_OS_WIN)
-#include "platform/windows/windows_native_utils.h"
-#elif defined(Q_OS_LINUX) && !defined(Q_OS_ANDROID)
-#include "platform/linux/linux_desktop_integration.h"
-#endif
 
 #include <QGuiApplication>
 #include <QIcon>
@@ -22,37 +20,33 @@ namespace {
 constexpr QSize kDesignWindowSize(375, 667);
 }
 
-void AppConfig::init(const Environment& env, QWidget* window) {
+void EnvironmentPhase::run(const Environment& environment, QWidget* window) {
     try {
-        environment = env;
-        registerUrlScheme();
+        AppConfig::instance().environment = environment;
+        // A URL of the scheme opened later starts this executable with the URL as its argument.
+        PlatformFront::current().registerUrlScheme(environment.urlScheme, environment.appName);
         initWindowManager(window);
         ChannelUtils::init();
         PlatformNativeUtils::init();
         // A sign-out stops a running or starting core through the front chosen here.
         GlobalState::instance().signOutSteps().closeConnect = [] {
-            PlatformNativeUtils::closeConnect();
+            startDetached(PlatformNativeUtils::closeConnect(), QStringLiteral("closeConnect"));
         };
         PathConstant::init();
         ClientManager::init();
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         // The rest of the phase is abandoned without a message; the window still opens.
+        loggerManager().writeOperationLog(
+            QStringLiteral("environment phase abandoned: ") + QString::fromUtf8(error.what()),
+            LogLevel::error);
     }
 }
 
-void AppConfig::registerUrlScheme() {
-#if defined(Q_OS_WIN)
-    WindowsNativeUtils::registerUrlScheme(environment.urlScheme);
-#elif defined(Q_OS_LINUX) && !defined(Q_OS_ANDROID)
-    LinuxDesktopIntegration::registerUrlScheme(environment.urlScheme, environment.appName);
-#endif
-}
-
-void AppConfig::initWindowManager(QWidget* window) {
+void EnvironmentPhase::initWindowManager(QWidget* window) {
     if (!window) {
         throw std::runtime_error("no window to manage");
     }
-    window->setWindowTitle(environment.appName);
+    window->setWindowTitle(AppConfig::instance().environment.appName);
     // Every window, the task bar and the tray show the application's icon.
     QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/assets/app_icon.png")));
     window->setMinimumSize(kDesignWindowSize);

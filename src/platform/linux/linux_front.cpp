@@ -1,0 +1,47 @@
+#include "platform/linux/linux_front.h"
+
+#include "platform/linux/linux_client.h"
+#include "platform/linux/linux_data_protection.h"
+#include "platform/linux/linux_desktop_integration.h"
+#include "platform/linux/linux_native_utils.h"
+#include "platform/linux/linux_network_utils.h"
+#include "platform/linux/linux_process_utils.h"
+
+#include <qcoro/qcorofuture.h>
+#include <QtConcurrent/QtConcurrentRun>
+
+std::unique_ptr<PlatformFront> PlatformFront::create() {
+    return std::make_unique<LinuxFront>();
+}
+
+std::unique_ptr<PlatformNativeFunction> LinuxFront::createNativeFunction() {
+    return std::make_unique<LinuxNativeUtils>();
+}
+
+std::unique_ptr<NuvroClient> LinuxFront::createClient() {
+    return std::make_unique<LinuxClient>();
+}
+
+std::unique_ptr<DataProtection> LinuxFront::createDataProtection() {
+    return std::make_unique<LinuxDataProtection>(
+        std::make_unique<KeychainSecretStore>(QStringLiteral("Nuvro"),
+                                              QStringLiteral("user-data-key")),
+        LinuxDataProtection::defaultKeyFilePath());
+}
+
+void LinuxFront::registerUrlScheme(const QString& scheme, const QString& appName) {
+    LinuxDesktopIntegration::registerUrlScheme(scheme, appName);
+}
+
+QCoro::Task<void> LinuxFront::endLeftoverCore() {
+    co_await QtConcurrent::run([] { LinuxProcessUtils::killProcessByName(); });
+}
+
+void LinuxFront::listenNetwork() {
+    LinuxNetworkUtils::listenNetwork();
+}
+
+QCoro::Task<void> LinuxFront::createShortcut(QString appName) {
+    LinuxDesktopIntegration::createShortcut(appName);
+    co_return;
+}
