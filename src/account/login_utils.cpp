@@ -52,7 +52,7 @@ LoginCallbackListener& LoginUtils::listener() {
 QCoro::Task<void> LoginUtils::toLoginH5() {
     const Environment& environment = AppConfig::instance().environment;
     if (!co_await ViewHooks::instance().confirm(
-            environment.appName, translate(QStringLiteral("wantsToUseBrowserToSignIn")))) {
+            environment.appName, translate("wantsToUseBrowserToSignIn"))) {
         co_return;
     }
     GlobalState::instance().signInWaiting.set(true);
@@ -110,7 +110,7 @@ QCoro::Task<bool> LoginUtils::handleResult(QString url) {
         co_return false;
     }
     if (GlobalState::instance().isSignIn()) {
-        ViewHooks::instance().toast(translate(QStringLiteral("doNotSignInRepeat")));
+        ViewHooks::instance().toast(translate("doNotSignInRepeat"));
         co_return false;
     }
     // A named argument: this compiler destroys a temporary inside a co_await expression twice.
@@ -190,5 +190,5 @@ void LoginUtils::signInSuccess() {
     UserUtils::updateUserInfoFile();
     startDetached(WebsocketUtils::connect(), QStringLiteral("WebSocket channel"));
     ViewHooks::instance().backToMain();
-    ViewHooks::instance().toast(translate(QStringLiteral("signSuccess")));
+    ViewHooks::instance().toast(translate("signSuccess"));
 }

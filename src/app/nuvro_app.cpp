@@ -78,8 +78,8 @@ void installViewHooks(QWidget* app) {
 void installSignOutSteps() {
     SignOutSteps& steps = GlobalState::instance().signOutSteps();
     steps.showOfflineDialog = [] {
-        DialogUtils::showInfoDialog(translate(QStringLiteral("offline")),
-                                    translate(QStringLiteral("warn")));
+        DialogUtils::showInfoDialog(translate("offline"),
+                                    translate("warn"));
     };
     steps.currentRoute = [] {
         Navigator* navigator = Navigator::current();

@@ -110,13 +110,29 @@ QString Messages::lookUp(const QLocale& locale, const QString& key) {
     return intlEnUs().value(key, key);
 }
 
-QString translate(const QString& key) {
+namespace {
+
+QString keyText(MessageKey key) {
+    return QString::fromLatin1(key.name().data(), qsizetype(key.name().size()));
+}
+
+}  // namespace
+
+QString translate(MessageKey key) {
+    return translateRuntimeKey(keyText(key));
+}
+
+QString translateArgs(MessageKey key, const QStringList& args) {
+    return translateRuntimeKeyArgs(keyText(key), args);
+}
+
+QString translateRuntimeKey(const QString& key) {
     return Messages::lookUp(Language::currentLocale().value(), key);
 }
 
-QString translateArgs(const QString& key, const QStringList& args) {
+QString translateRuntimeKeyArgs(const QString& key, const QStringList& args) {
     static const QString placeholder = QStringLiteral("%s");
-    QString text = translate(key);
+    QString text = translateRuntimeKey(key);
     qsizetype from = 0;
     for (const QString& arg : args) {
         const qsizetype at = text.indexOf(placeholder, from);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "i18n/message_key.h"
+
 #include <QHash>
 #include <QLocale>
 #include <QString>
@@ -31,8 +33,13 @@ public:
 };
 
 // The text of `key` in the current display language (Language::currentLocale).
-QString translate(const QString& key);
+QString translate(MessageKey key);
 
 // translate(key) with its "%s" placeholders filled from `args`, in order. Surplus arguments are
 // ignored; placeholders without an argument stay visible as "%s".
-QString translateArgs(const QString& key, const QStringList& args);
+QString translateArgs(MessageKey key, const QStringList& args);
+
+// The same for a key that arrives at run time (from the service, from a table of keys): it is
+// not checked by the build, and an unknown key shows itself.
+QString translateRuntimeKey(const QString& key);
+QString translateRuntimeKeyArgs(const QString& key, const QStringList& args);

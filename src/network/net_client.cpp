@@ -64,7 +64,7 @@ void reportNetworkError(const QString& url, const QString& parameters, const QSt
 }
 
 QString networkError() {
-    return translate(QStringLiteral("networkError"));
+    return translate("networkError");
 }
 
 }  // namespace
@@ -186,7 +186,7 @@ NetResponse NetClient::_handleException(const HttpFailure& failure, const QStrin
         case HttpErrorType::connectionTimeout:
         case HttpErrorType::sendTimeout:
         case HttpErrorType::receiveTimeout:
-            text = networkError() + QLatin1Char('(') + translate(QStringLiteral("timeOut")) +
+            text = networkError() + QLatin1Char('(') + translate("timeOut") +
                    QLatin1Char(')');
             break;
         case HttpErrorType::badCertificate:

@@ -31,9 +31,22 @@ private slots:
         QCOMPARE(translate("networkError"), QString("networkError"));
     }
 
-    void unknownKeyShowsTheKey() {
+    // A key that arrives at run time is not checked by the build: an unknown one shows itself.
+    void unknownRuntimeKeyShowsTheKey() {
         Language::currentLocale().set(QLocale("en_US"));
-        QCOMPARE(translate("noSuchMessage"), QString("noSuchMessage"));
+        QCOMPARE(translateRuntimeKey("noSuchMessage"), QString("noSuchMessage"));
+    }
+
+    // The keys written in the code are checked against the English table at compile time (a
+    // mistyped literal does not build: tests/i18n/message_key_typo.cpp).
+    void keysInTheCodeAreThoseOfTheTable() {
+        static_assert(MessageKey::isKnown("homeConnected"));
+        static_assert(!MessageKey::isKnown("homeConected"));
+        static_assert(!MessageKey::isKnown(""));
+        QCOMPARE(qsizetype(message_key_list::sorted.size()), Messages::intlEnUs().size());
+        for (const std::string_view key : message_key_list::sorted) {
+            QVERIFY(Messages::intlEnUs().contains(QString::fromLatin1(key.data(), key.size())));
+        }
     }
 
     void englishTextsAreExact_data() {
@@ -57,7 +70,7 @@ private slots:
         QFETCH(QString, key);
         QFETCH(QString, text);
         Language::currentLocale().set(QLocale("en_US"));
-        QCOMPARE(translate(key), text);
+        QCOMPARE(translateRuntimeKey(key), text);
     }
 
     void everyTableHoldsTheSameKeysAndPlaceholders() {
@@ -193,7 +206,7 @@ private slots:
         QFETCH(QStringList, args);
         QFETCH(QString, text);
         Language::currentLocale().set(QLocale("en_US"));
-        QCOMPARE(translateArgs(key, args), text);
+        QCOMPARE(translateRuntimeKeyArgs(key, args), text);
     }
 };
 

@@ -24,5 +24,5 @@ RequestOptions ApiGroup::withToken(const std::optional<QString>& token) {
 }
 
 ApiFailure ApiGroup::missingData() {
-    return ApiFailure{std::nullopt, translate(QStringLiteral("networkDataIsNull")), std::nullopt};
+    return ApiFailure{std::nullopt, translate("networkDataIsNull"), std::nullopt};
 }

@@ -31,6 +31,6 @@ QCoro::Task<ToastedResult<IpInfoResponseEntity>> IpInfoAPi::getIpInfoAsync(bool 
         co_return std::move(*stored);
     }
     ApiResult<IpInfoResponseEntity> missing =
-        ApiFailure{std::nullopt, translate(QStringLiteral("networkDataIsNull")), std::nullopt};
+        ApiFailure{std::nullopt, translate("networkDataIsNull"), std::nullopt};
     co_return toastFailure(std::move(missing));
 }

@@ -3,6 +3,7 @@
 #include "base/file_utils.h"
 #include "base/local_storage.h"
 #include "base/logger_manager.h"
+#include "base/operation_log_texts.h"
 #include "config/app_config.h"
 #include "config/path_constant.h"
 #include "platform/linux/linux_connect_utils.h"
@@ -40,6 +41,6 @@ bool CoreStartWorker::run(const CoreStartMessage& message) {
     }
     const bool started = LinuxConnectUtils::connect(
         message.assetsDirPath, message.windowsExeFilePath, message.passwordKey);
-    loggerManager().writeOperationLog(QStringLiteral("打开加速进程"));
+    loggerManager().writeOperationLog(QString::fromUtf8(OperationLogTexts::startingCore));
     return started;
 }

@@ -1,6 +1,7 @@
 #include "platform/linux/linux_connect_utils.h"
 
 #include "base/logger_manager.h"
+#include "base/operation_log_texts.h"
 #include "config/path_constant.h"
 #include "global/global_state.h"
 #include "platform/linux/core_watch.h"
@@ -166,7 +167,7 @@ void LinuxConnectUtils::stopCore(const std::function<ProcessLookup()>& lookupCor
     const ProcessLookup lookup = lookupCore();
     log(QStringLiteral("开始发送ctrlC"));
     if (lookup.failed) {
-        log(QStringLiteral("查找加速进程失败---") + lookup.error, LogLevel::error);
+        log(QString::fromUtf8(OperationLogTexts::findCoreFailed) + lookup.error, LogLevel::error);
         return;
     }
     if (lookup.pid == -1) {
@@ -199,7 +200,7 @@ void LinuxConnectUtils::monitorDerirezeExe(std::function<void()> onCoreGone) {
         }
     });
     QObject::connect(watch, &CoreWatch::lookupFailed, watch, [](const QString& error) {
-        log(QStringLiteral("查找加速进程失败---") + error, LogLevel::error);
+        log(QString::fromUtf8(OperationLogTexts::findCoreFailed) + error, LogLevel::error);
     });
     QObject::connect(watch, &QThread::finished, watch, &QObject::deleteLater);
     watch->start();

@@ -1,6 +1,7 @@
 #include "platform/linux/linux_native_utils.h"
 
 #include "base/logger_manager.h"
+#include "base/operation_log_texts.h"
 #include "global/global_state.h"
 #include "global/utils.h"
 #include "platform/linux/core_start_worker.h"
@@ -34,7 +35,7 @@ QCoro::Task<bool> LinuxNativeUtils::startConnect() {
 }
 
 QCoro::Task<bool> LinuxNativeUtils::closeConnect() {
-    loggerManager().writeOperationLog(QStringLiteral("closeConnect"));
+    loggerManager().writeOperationLog(QString::fromUtf8(OperationLogTexts::closeConnect));
     // The proxy goes off whether or not a core was found and stopped.
     co_await QtConcurrent::run([] {
         LinuxConnectUtils::stopCore();

@@ -1,6 +1,7 @@
 #include "platform/linux/linux_process_utils.h"
 
 #include "base/logger_manager.h"
+#include "base/operation_log_texts.h"
 #include "config/path_constant.h"
 
 #include <dirent.h>
@@ -100,8 +101,8 @@ void LinuxProcessUtils::killProcessByProcessId(qint64 pid) {
 void LinuxProcessUtils::killProcessByName() {
     const ProcessLookup lookup = getProcessId();
     if (lookup.failed) {
-        loggerManager().writeOperationLog(QStringLiteral("查找加速进程失败---") + lookup.error,
-                                          LogLevel::error);
+        loggerManager().writeOperationLog(
+            QString::fromUtf8(OperationLogTexts::findCoreFailed) + lookup.error, LogLevel::error);
         return;
     }
     killProcessByProcessId(lookup.pid);

@@ -1,6 +1,7 @@
 #include "platform/windows/windows_front.h"
 
 #include "base/logger_manager.h"
+#include "base/operation_log_texts.h"
 #include "platform/windows/win32/windows_process_utils.h"
 #include "platform/windows/win32/windows_wmi_utils.h"
 #include "platform/windows/windows_client.h"
@@ -51,9 +52,9 @@ QCoro::Task<void> WindowsFront::endLeftoverCore() {
         try {
             WindowsProcessUtils::killProcessByName();
         } catch (const WmiError& error) {
-            loggerManager().writeOperationLog(
-                QStringLiteral("查找加速进程失败---") + QString::fromUtf8(error.what()),
-                LogLevel::error);
+            loggerManager().writeOperationLog(QString::fromUtf8(OperationLogTexts::findCoreFailed) +
+                                                  QString::fromUtf8(error.what()),
+                                              LogLevel::error);
         }
     });
 }

@@ -2,6 +2,7 @@
 
 #include "base/local_storage.h"
 #include "base/logger_manager.h"
+#include "base/operation_log_texts.h"
 #include "config/app_config.h"
 #include "config/path_constant.h"
 #include "global/global_state.h"
@@ -71,7 +72,7 @@ bool runCoreStart(const CoreStartMessage& message) {
     const bool created = WindowsConnectUtils::connect(
         message.assetsDirPath, WindowsConnectUtils::coreCommandLine(message.windowsExeFilePath),
         message.passwordKey);
-    Win32Log::write("打开加速进程");
+    Win32Log::write(OperationLogTexts::startingCore);
     return created;
 }
 
@@ -104,7 +105,7 @@ QCoro::Task<bool> WindowsNativeUtils::startConnect() {
 }
 
 QCoro::Task<bool> WindowsNativeUtils::closeConnect() {
-    loggerManager().writeOperationLog(QStringLiteral("closeConnect"));
+    loggerManager().writeOperationLog(QString::fromUtf8(OperationLogTexts::closeConnect));
     CoreStop stop = CoreStop::sendCtrlC();
     co_await QCoro::sleepFor(WindowsConnectUtils::kStopGrace);
     stop.finish();

@@ -69,8 +69,8 @@ ConfirmDialog::ConfirmDialog(AsyncAction onLeft, AsyncAction onRight, Options op
     setCancelButton(left_);
 
     bindTexts(this, [this, left = options.btnStrLeft, right = options.btnStrRight] {
-        left_->setLabel(left.value_or(translate(QStringLiteral("cancel"))));
-        right_->setLabel(right.value_or(translate(QStringLiteral("confirm"))));
+        left_->setLabel(left.value_or(translate("cancel")));
+        right_->setLabel(right.value_or(translate("confirm")));
     });
 }
 

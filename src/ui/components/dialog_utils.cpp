@@ -11,7 +11,7 @@ void DialogUtils::showLoading(bool isRealShow, std::optional<QString> msg) {
     loggerManager().writeOperationLog(QStringLiteral("showLoading"));
     if (DialogOverlay* overlay = DialogOverlay::current()) {
         overlay->showLoading(
-            msg.value_or(translate(QStringLiteral("loading")) + QStringLiteral("...")));
+            msg.value_or(translate("loading") + QStringLiteral("...")));
     }
 }
 

@@ -59,7 +59,7 @@ InfoDialog::InfoDialog(const QString& title, const QString& content, QWidget* ic
     column->addWidget(ok_);
     setAnnouncement(title, content);
     setDefaultButton(ok_);
-    bindTexts(this, [this] { ok_->setLabel(translate(QStringLiteral("ok"))); });
+    bindTexts(this, [this] { ok_->setLabel(translate("ok")); });
 }
 
 QString InfoDialog::title() const {

@@ -35,8 +35,8 @@ NotAvailableUseView::NotAvailableUseView(QWidget* parent)
     column->addWidget(confirm_);
     setDefaultButton(confirm_);
     bindTexts(this, [this] {
-        text_->setText(translate(QStringLiteral("duePolicy")));
-        confirm_->setText(translate(QStringLiteral("confirm")));
+        text_->setText(translate("duePolicy"));
+        confirm_->setText(translate("confirm"));
         setAnnouncement(QString(), text_->text());
     });
 }

@@ -5,7 +5,7 @@
 
 void LanguagesLogic::onInit() {
     languages_ = {
-        {translate(QStringLiteral("systemLanguage")), std::nullopt},
+        {translate("systemLanguage"), std::nullopt},
         {QStringLiteral("English"), QLocale(QLocale::English, QLocale::UnitedStates)},
         {QStringLiteral("繁體中文"), QLocale(QLocale::Chinese, QLocale::Taiwan)},
         {QStringLiteral("日本語"), QLocale(QLocale::Japanese, QLocale::Japan)},

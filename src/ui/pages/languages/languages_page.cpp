@@ -32,11 +32,11 @@ LanguagesPage::LanguagesPage(LanguagesLogic& logic, QWidget* parent)
     layout->addWidget(new MyScaffold(list, appBar_));
 
     bindTexts(this, [this] {
-        appBar_->setTitle(translate(QStringLiteral("language")));
+        appBar_->setTitle(translate("language"));
         // Every other entry is named in its own language; the system entry in the current one.
         for (int i = 0; i < rows_.size(); ++i) {
             if (!logic_.languages()[i].locale) {
-                rows_[i]->setName(translate(QStringLiteral("systemLanguage")));
+                rows_[i]->setName(translate("systemLanguage"));
             }
         }
     });

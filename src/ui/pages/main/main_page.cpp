@@ -58,8 +58,8 @@ MainPage::MainPage(MainLogic& logic, QWidget* parent) : QWidget(parent), logic_(
     logic_.state.tabIndex.listen(this, [this](int index) { showTab(index); });
 
     bindTexts(this, [this] {
-        homeTab_->setLabel(translate(QStringLiteral("home")));
-        settingsTab_->setLabel(translate(QStringLiteral("settings")));
+        homeTab_->setLabel(translate("home"));
+        settingsTab_->setLabel(translate("settings"));
     });
 
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,

@@ -26,7 +26,7 @@ HomeWidget::HomeWidget(QWidget* parent) : QWidget(parent) {
     layout->addWidget(signIn_, 0, Qt::AlignHCenter);
     layout->addStretch();
     bindTexts(this, [this] {
-        signIn_->setText(translate(QStringLiteral("signIn")));
+        signIn_->setText(translate("signIn"));
         signIn_->setAccessibleName(signIn_->text());
     });
     GlobalState& state = GlobalState::instance();
