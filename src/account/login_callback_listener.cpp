@@ -49,8 +49,21 @@ QByteArray originForm(const QByteArray& target) {
 
 }  // namespace
 
-LoginCallbackAttempt::LoginCallbackAttempt(QString callbackUrlScheme, QObject* parent)
-    : QObject(parent), callbackUrlScheme_(std::move(callbackUrlScheme)) {
+SignInCallback SignInCallback::fromTarget(const QByteArray& target) {
+    const QUrl url = QUrl::fromEncoded(originForm(target));
+    const QUrlQuery query(url);
+    SignInCallback callback;
+    callback.path = url.path();
+    for (auto [name, value] : {std::pair{QStringLiteral("token"), &callback.token},
+                               std::pair{QStringLiteral("type"), &callback.type}}) {
+        if (query.hasQueryItem(name)) {
+            *value = query.queryItemValue(name, QUrl::FullyDecoded);
+        }
+    }
+    return callback;
+}
+
+LoginCallbackAttempt::LoginCallbackAttempt(QObject* parent) : QObject(parent) {
     timeout_.setSingleShot(true);
     connect(&timeout_, &QTimer::timeout, this, &LoginCallbackAttempt::close);
     connect(&server_, &QTcpServer::newConnection, this, &LoginCallbackAttempt::accept);
@@ -104,13 +117,10 @@ void LoginCallbackAttempt::accept() {
 }
 
 void LoginCallbackAttempt::answer(QTcpSocket* socket, const QByteArray& target) {
-    const QByteArray path = originForm(target);
-    const QUrlQuery query(QUrl::fromEncoded(path));
-    const bool complete =
-        query.hasQueryItem(QStringLiteral("token")) && query.hasQueryItem(QStringLiteral("type"));
-    finish(socket, httpResponse("200 OK", complete ? SignInAnswerPage::success()
-                                                   : SignInAnswerPage::blocked()));
-    result_ = callbackUrlScheme_ + QString::fromUtf8(path);
+    SignInCallback callback = SignInCallback::fromTarget(target);
+    finish(socket, httpResponse("200 OK", callback.isComplete() ? SignInAnswerPage::success()
+                                                                : SignInAnswerPage::blocked()));
+    result_ = std::move(callback);
     close();
 }
 
@@ -136,7 +146,7 @@ QCoro::Task<LoginCallbackListener::Result> LoginCallbackListener::authenticate(
         current_->close();
     }
     // The attempt lives in this frame, so a newer wait can end it but never delete it under us.
-    LoginCallbackAttempt attempt(callbackUrlScheme);
+    LoginCallbackAttempt attempt;
     if (!attempt.listen(quint16(callback.port()), timeoutMs_)) {
         co_return Result{std::nullopt, QStringLiteral("CANCELED"), attempt.errorString()};
     }
@@ -158,5 +168,5 @@ QCoro::Task<LoginCallbackListener::Result> LoginCallbackListener::authenticate(
     if (self) {
         emit self->callbackReceived();
     }
-    co_return Result{QString(*attempt.result()), {}, {}};
+    co_return Result{SignInCallback(*attempt.result()), {}, {}};
 }

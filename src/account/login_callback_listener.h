@@ -10,21 +10,35 @@
 #include <functional>
 #include <optional>
 
+// What the browser brought back to the callback address, read once here: the path it asked for
+// and the sign-in's two query values, decoded.
+struct SignInCallback {
+    QString path;
+    std::optional<QString> token;
+    std::optional<QString> type;
+
+    // Reads a request target ("/auth/callback?token=..&type=..", or an absolute URL).
+    static SignInCallback fromTarget(const QByteArray& target);
+    // The sign-in page's own callback, as opposed to anything else the browser may ask for.
+    bool isSignInCallback() const { return path == QLatin1String("/auth/callback"); }
+    bool isComplete() const { return token && type; }
+};
+
 // One wait for the browser: a listener on one loopback port that serves the first request and
 // then closes, or closes when its time is up.
 class LoginCallbackAttempt : public QObject {
     Q_OBJECT
 
 public:
-    explicit LoginCallbackAttempt(QString callbackUrlScheme, QObject* parent = nullptr);
+    explicit LoginCallbackAttempt(QObject* parent = nullptr);
 
     bool listen(quint16 port, int timeoutMs);
     QString errorString() const { return server_.errorString(); }
     // Ends the wait; a request that has come stays the result.
     void close();
     bool isClosed() const { return closed_; }
-    // The full URL of the request that was served.
-    const std::optional<QString>& result() const { return result_; }
+    // The request that was served.
+    const std::optional<SignInCallback>& result() const { return result_; }
 
 signals:
     void closed();
@@ -33,10 +47,9 @@ private:
     void accept();
     void answer(QTcpSocket* socket, const QByteArray& target);
 
-    QString callbackUrlScheme_;
     QTcpServer server_;
     QTimer timeout_;
-    std::optional<QString> result_;
+    std::optional<SignInCallback> result_;
     bool closed_ = false;
 };
 
@@ -51,8 +64,8 @@ public:
     using OpenBrowser = std::function<bool(const QUrl&)>;
 
     struct Result {
-        // The URL the browser called, when it came back.
-        std::optional<QString> url;
+        // What the browser brought back, when it came back.
+        std::optional<SignInCallback> callback;
         QString errorCode;
         QString errorMessage;
     };

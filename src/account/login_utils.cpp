@@ -19,7 +19,7 @@
 #include "platform/network_utils.h"
 
 #include <QDateTime>
-#include <QUrlQuery>
+#include <QUrl>
 #include <QUuid>
 
 namespace {
@@ -51,8 +51,8 @@ LoginCallbackListener& LoginUtils::listener() {
 
 QCoro::Task<void> LoginUtils::toLoginH5() {
     const Environment& environment = AppConfig::instance().environment;
-    if (!co_await ViewHooks::instance().confirm(
-            environment.appName, translate("wantsToUseBrowserToSignIn"))) {
+    if (!co_await ViewHooks::instance().confirm(environment.appName,
+                                                translate("wantsToUseBrowserToSignIn"))) {
         co_return;
     }
     GlobalState::instance().signInWaiting.set(true);
@@ -60,19 +60,19 @@ QCoro::Task<void> LoginUtils::toLoginH5() {
     if (callbackUrlScheme.isEmpty()) {
         co_return;
     }
-    const LoginCallbackListener::Result result =
-        co_await listener().authenticate(getUrl(callbackUrlScheme), callbackUrlScheme);
+    auto waiting = listener().authenticate(getUrl(callbackUrlScheme), callbackUrlScheme);
+    const LoginCallbackListener::Result result = co_await waiting;
     // A browser that does not come back ends the attempt silently; the e-mail sign-in stays
     // offered.
-    if (!result.url) {
+    if (!result.callback) {
         co_return;
     }
-    QString callback = *result.url;
-    callback.replace(callbackUrlScheme, environment.urlScheme + QStringLiteral(":/"));
     GlobalState::instance().signInWaiting.set(false);
     ViewHooks::instance().loading();
-    co_await handleResult(callback);
-    co_await ViewHooks::instance().dismissLoadingDialog();
+    auto signingIn = handleResult(*result.callback);
+    co_await signingIn;
+    auto dismissing = ViewHooks::instance().dismissLoadingDialog();
+    co_await dismissing;
 }
 
 QCoro::Task<QString> LoginUtils::getCallbackUrlScheme() {
@@ -98,14 +98,11 @@ QString LoginUtils::getUrl(const QString& callbackUrlScheme) {
            QString::fromLatin1(QUrl::toPercentEncoding(encrypted));
 }
 
-QCoro::Task<bool> LoginUtils::handleResult(QString url) {
-    const QUrl parsed(url);
-    if (parsed.host() != QLatin1String("auth") || parsed.path() != QLatin1String("/callback")) {
+QCoro::Task<bool> LoginUtils::handleResult(SignInCallback callback) {
+    if (!callback.isSignInCallback()) {
         co_return false;
     }
-    const QUrlQuery query(parsed);
-    if (!query.hasQueryItem(QStringLiteral("token")) ||
-        !query.hasQueryItem(QStringLiteral("type"))) {
+    if (!callback.isComplete()) {
         ViewHooks::instance().open(QStringLiteral("/signIn"));
         co_return false;
     }
@@ -114,10 +111,9 @@ QCoro::Task<bool> LoginUtils::handleResult(QString url) {
         co_return false;
     }
     // A named argument: this compiler destroys a temporary inside a co_await expression twice.
-    SignInArgs args{.baseToken = query.queryItemValue(QStringLiteral("token"), QUrl::FullyDecoded),
-                    .type = query.queryItemValue(QStringLiteral("type"), QUrl::FullyDecoded)};
-    const bool signedIn = co_await signIn(std::move(args));
-    co_return signedIn;
+    SignInArgs args{.baseToken = callback.token, .type = callback.type};
+    auto signingIn = signIn(std::move(args));
+    co_return co_await signingIn;
 }
 
 QCoro::Task<bool> LoginUtils::signIn(SignInArgs args) {

@@ -26,9 +26,9 @@ public:
     static QString getUrl(const QString& callbackUrlScheme);
     // The address the page calls back: the callback scheme followed by "/".
     static QString getScheme(const QString& callbackUrlScheme);
-    // Interprets the callback URL ("<urlScheme>://auth/callback?token=..&type=.."); true when a
-    // session was established.
-    static QCoro::Task<bool> handleResult(QString url);
+    // Signs in with what the browser brought back; true when a session was established. Only the
+    // sign-in's own callback counts; one without token or type opens the e-mail sign-in instead.
+    static QCoro::Task<bool> handleResult(SignInCallback callback);
     // Establishes the session; true on success. Every failed request shows its message in a
     // toast and stores nothing.
     static QCoro::Task<bool> signIn(SignInArgs args);

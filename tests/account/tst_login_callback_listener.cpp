@@ -70,7 +70,11 @@ private slots:
         const auto result = QCoro::waitFor(
             listener.authenticate("https://account.example/signin?code=a%2Fb", schemeFor(port)));
         QCOMPARE(browser.pageUrl, QString("https://account.example/signin?code=a%2Fb"));
-        QCOMPARE(result.url, std::optional<QString>(schemeFor(port) + path));
+        QVERIFY(result.callback);
+        const SignInCallback expected = SignInCallback::fromTarget(path.toUtf8());
+        QCOMPARE(result.callback->path, expected.path);
+        QCOMPARE(result.callback->token, expected.token);
+        QCOMPARE(result.callback->type, expected.type);
         QCOMPARE(toFront.size(), 1);
 
         QTRY_VERIFY(browser.reply && browser.reply->isFinished());
@@ -108,7 +112,7 @@ private slots:
         bool opened = false;
         LoginCallbackListener listener([&opened](const QUrl&) { return opened = true; });
         const auto result = QCoro::waitFor(listener.authenticate("https://x/signin", scheme));
-        QVERIFY(!result.url);
+        QVERIFY(!result.callback);
         QCOMPARE(result.errorMessage,
                  QString("Callback url scheme must start with http://localhost:{port}"));
         QVERIFY(!opened);
@@ -130,7 +134,7 @@ private slots:
         listener.setTimeoutMs(timeoutMs);
         QSignalSpy toFront(&listener, &LoginCallbackListener::callbackReceived);
         const auto result = QCoro::waitFor(listener.authenticate("https://x/", schemeFor(port)));
-        QVERIFY(!result.url);
+        QVERIFY(!result.callback);
         QCOMPARE(result.errorCode, QString("CANCELED"));
         QCOMPARE(result.errorMessage, QString("User canceled login"));
         QCOMPARE(toFront.size(), 0);
@@ -158,7 +162,8 @@ private slots:
         const QString callback = schemeFor(secondPort) + "/auth/callback?token=t&type=e";
         std::unique_ptr<QNetworkReply> reply(network.get(QNetworkRequest(QUrl(callback))));
         QTRY_VERIFY(second.has_value());
-        QCOMPARE(second->url, std::optional<QString>(callback));
+        QCOMPARE(second->callback->token, std::optional<QString>("t"));
+        QCOMPARE(second->callback->type, std::optional<QString>("e"));
     }
 
     void somethingThatIsNotARequestDoesNotEndTheWait() {
@@ -181,8 +186,8 @@ private slots:
         });
         const auto result = QCoro::waitFor(listener.authenticate("https://x/", schemeFor(port)));
         QVERIFY(strayAnswer.startsWith("HTTP/1.1 400"));
-        QCOMPARE(result.url,
-                 std::optional<QString>(schemeFor(port) + "/auth/callback?token=t&type=e"));
+        QCOMPARE(result.callback->path, QString("/auth/callback"));
+        QCOMPARE(result.callback->token, std::optional<QString>("t"));
     }
 };
 

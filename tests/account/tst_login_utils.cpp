@@ -49,26 +49,27 @@ private slots:
         QVERIFY(LoginUtils::getUrl("http://localhost:23456") != url);
     }
 
+    // What the browser brought back to the listener (path and query as it asked for them).
     void callbacksThatCannotSignInChangeNothing_data() {
-        QTest::addColumn<QString>("url");
+        QTest::addColumn<QByteArray>("target");
         QTest::addColumn<bool>("signedIn");
         QTest::addColumn<QStringList>("toasts");
         QTest::addColumn<QStringList>("routes");
-        QTest::newRow("other host")
-            << "nuvroofficial://favicon.ico" << false << QStringList() << QStringList();
-        QTest::newRow("other path") << "nuvroofficial://auth/other?token=a&type=b" << false
-                                    << QStringList() << QStringList();
-        QTest::newRow("no token") << "nuvroofficial://auth/callback?type=google" << false
+        QTest::newRow("site icon")
+            << QByteArray("/favicon.ico") << false << QStringList() << QStringList();
+        QTest::newRow("other path")
+            << QByteArray("/auth/other?token=a&type=b") << false << QStringList() << QStringList();
+        QTest::newRow("no token") << QByteArray("/auth/callback?type=google") << false
                                   << QStringList() << QStringList({"/signIn"});
-        QTest::newRow("no type") << "nuvroofficial://auth/callback?token=a" << false
-                                 << QStringList() << QStringList({"/signIn"});
+        QTest::newRow("no type") << QByteArray("/auth/callback?token=a") << false << QStringList()
+                                 << QStringList({"/signIn"});
         QTest::newRow("already signed in")
-            << "nuvroofficial://auth/callback?token=a&type=b" << true
+            << QByteArray("/auth/callback?token=a&type=b") << true
             << QStringList({"Please don't sign in repeatedly"}) << QStringList();
     }
 
     void callbacksThatCannotSignInChangeNothing() {
-        QFETCH(QString, url);
+        QFETCH(QByteArray, target);
         QFETCH(bool, signedIn);
         QFETCH(QStringList, toasts);
         QFETCH(QStringList, routes);
@@ -78,7 +79,7 @@ private slots:
                                                        : SignState::signOut());
         toasts_.clear();
         routes_.clear();
-        QVERIFY(!QCoro::waitFor(LoginUtils::handleResult(url)));
+        QVERIFY(!QCoro::waitFor(LoginUtils::handleResult(SignInCallback::fromTarget(target))));
         QCOMPARE(toasts_, toasts);
         QCOMPARE(routes_, routes);
     }
