@@ -26,7 +26,7 @@ public:
 };
 
 QString dataPath(const QString& relative) {
-    return QStringLiteral(QT_TESTCASE_SOURCEDIR "/engine/config_documents/") + relative;
+    return QStringLiteral(":/config_documents/") + relative;
 }
 
 Json readJson(const QString& relative) {
