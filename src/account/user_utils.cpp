@@ -8,10 +8,7 @@
 #include "global/global_state.h"
 #include "platform/user_data_protection.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 
 bool UserUtils::hasPassword() {
     const auto& user = userModule().value();
@@ -71,15 +68,7 @@ bool UserUtils::updateUserInfoFile() {
         }
         content = *sealed;
     }
-    const QString path = PathConstant::userInfoFilePath();
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return false;
-    }
-    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    file.write(content);
-    return file.commit();
+    return FileUtils::writePrivateFile(content, PathConstant::userInfoFilePath());
 }
 
 void UserUtils::clearUserCache() {

@@ -1,4 +1,5 @@
 #include "app/environment_phase.h"
+#include "app/launch_arguments.h"
 #include "app/my_app_prepare.h"
 #include "app/nuvro_app.h"
 #include "app/quit_on_signals.h"
@@ -13,12 +14,14 @@
 #include <QVBoxLayout>
 
 int main(int argc, char* argv[]) {
-    QApplication application(argc, argv);
-    const QStringList arguments = application.arguments().mid(1);
+    std::vector<char*> arguments = toolkitArguments(argc, argv, Environment().urlScheme);
+    int argumentCount = static_cast<int>(arguments.size()) - 1;
+    QApplication application(argumentCount, arguments.data());
+    const QStringList received = application.arguments().mid(1);
     SingleInstance singleInstance;
     if (!singleInstance.acquire()) {
         // The running client takes the arguments (a URL of our scheme) and comes forward.
-        return singleInstance.handOver(arguments) ? 0 : 1;
+        return singleInstance.handOver(received) ? 0 : 1;
     }
     QuitOnSignals quitOnSignals;
 
@@ -39,18 +42,18 @@ int main(int argc, char* argv[]) {
     window.show();
 
     // A URL of our scheme is only logged; the sign-in callback is answered by the local listener.
-    const auto receiveUrls = [](const QStringList& received) {
+    const auto receiveUrls = [](const QStringList& handed) {
         const QString scheme = AppConfig::instance().environment.urlScheme;
-        for (const QString& url : SingleInstance::schemeUrls(received, scheme)) {
+        for (const QString& url : SingleInstance::schemeUrls(handed, scheme)) {
             // Whoever launches our scheme chooses the URL: a token in it stays out of the log.
             loggerManager().writeOperationLog(QStringLiteral("Url received: ") + redactedUrl(url) +
                                               QStringLiteral(")"));
         }
     };
-    receiveUrls(arguments);
+    receiveUrls(received);
     QObject::connect(&singleInstance, &SingleInstance::activated, &window,
-                     [&window, receiveUrls](const QStringList& received) {
-                         receiveUrls(received);
+                     [&window, receiveUrls](const QStringList& handed) {
+                         receiveUrls(handed);
                          bringWindowToFront(&window);
                      });
 

@@ -1,5 +1,7 @@
 #include "base/file_utils.h"
 
+#include "config/path_constant.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -8,45 +10,68 @@
 
 namespace {
 
+constexpr QFileDevice::Permissions kOwnerFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+constexpr QFileDevice::Permissions kOwnerDir = kOwnerFile | QFileDevice::ExeOwner;
+
 bool makeParent(const QString& path) {
     return QDir().mkpath(QFileInfo(path).absolutePath());
 }
 
 }  // namespace
 
-bool FileUtils::getFile(const QString& path, bool needCreate) {
-    if (!needCreate || QFileInfo::exists(path)) {
-        return true;
+bool FileUtils::makePrivateDir(const QString& dir) {
+    // Only folders made here are narrowed (and the configuration folder, which is ours): a
+    // shared parent such as the temporary folder keeps its rights.
+    QStringList missing;
+    for (QFileInfo folder(QDir::cleanPath(QFileInfo(dir).absoluteFilePath())); !folder.exists();
+         folder.setFile(folder.absolutePath())) {
+        missing.prepend(folder.absoluteFilePath());
+        if (folder.isRoot()) {
+            break;
+        }
     }
-    if (!makeParent(path)) {
-        return false;
+    for (const QString& folder : missing) {
+        if (!QDir().mkdir(folder) && !QFileInfo(folder).isDir()) {
+            return false;
+        }
+        QFile::setPermissions(folder, kOwnerDir);
     }
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Append);
+    const QString config = PathConstant::configDirPath();
+    if (!config.isEmpty() && QFileInfo(dir) == QFileInfo(config)) {
+        QFile::setPermissions(config, kOwnerDir);
+    }
+    return true;
 }
 
-bool FileUtils::writeFile(const QString& text, const QString& path) {
-    if (!makeParent(path)) {
-        return false;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        return false;
-    }
-    const QByteArray bytes = text.toUtf8();
-    return file.write(bytes) == bytes.size();
-}
-
-bool FileUtils::replaceFile(const QString& text, const QString& path) {
-    if (!makeParent(path)) {
+bool FileUtils::writePrivateFile(const QByteArray& bytes, const QString& path) {
+    if (!makePrivateDir(QFileInfo(path).absolutePath())) {
         return false;
     }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         return false;
     }
-    const QByteArray bytes = text.toUtf8();
+    // Narrowed before the first byte is written; the rename keeps the rights.
+    file.setPermissions(kOwnerFile);
     return file.write(bytes) == bytes.size() && file.commit();
+}
+
+bool FileUtils::getFile(const QString& path, bool needCreate) {
+    if (!needCreate || QFileInfo::exists(path)) {
+        return true;
+    }
+    if (!makePrivateDir(QFileInfo(path).absolutePath())) {
+        return false;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
+        return false;
+    }
+    return file.setPermissions(kOwnerFile);
+}
+
+bool FileUtils::writeFile(const QString& text, const QString& path) {
+    return writePrivateFile(text.toUtf8(), path);
 }
 
 QString FileUtils::readFile(const QString& path) {

@@ -6,13 +6,18 @@
 class FileUtils {
 public:
     // The path itself; with `needCreate` the file and its missing parents are created when the
-    // file does not exist. Returns false when it could not be created.
+    // file does not exist, for the user alone. Returns false when it could not be created.
     static bool getFile(const QString& path, bool needCreate = false);
-    // Creates the file (and parents) when missing, then replaces its whole content.
+    // Replaces the whole content of the file as writePrivateFile does: a reader sees the old
+    // content or the new one, never a part, and a failed write leaves the old content.
     static bool writeFile(const QString& text, const QString& path);
-    // As writeFile, through a temporary file renamed into place: a reader sees the old content
-    // or the new one, never a part, and a failed write leaves the old content.
-    static bool replaceFile(const QString& text, const QString& path);
+    // Replaces the whole content through a temporary file in the same folder, so that a reader
+    // never sees half a file; the file is readable and writable by the user alone, and so are
+    // the folders created on the way (the client's files hold tokens, passwords and logs).
+    static bool writePrivateFile(const QByteArray& bytes, const QString& path);
+    // Creates the folder (and missing parents) for the user alone; the configuration folder is
+    // made the user's alone even when it already exists.
+    static bool makePrivateDir(const QString& dir);
     // The whole text of the file, or the empty string when it does not exist.
     static QString readFile(const QString& path);
     // The sum of the sizes of all files below the directory; 0 when it does not exist.

@@ -1,12 +1,10 @@
 #include "base/local_storage.h"
 
+#include "base/file_utils.h"
 #include "base/logger_manager.h"
 #include "config/path_constant.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 
 LocalStorageWindows::LocalStorageWindows(QString filePath) : filePath_(std::move(filePath)) {}
 
@@ -53,19 +51,9 @@ bool LocalStorageWindows::persist() {
     QString error;
     if (filePath_.isEmpty()) {
         error = QStringLiteral("the settings store is not initialised");
-    } else if (!QDir().mkpath(QFileInfo(filePath_).absolutePath())) {
-        error = QStringLiteral("cannot create the folder of ") + filePath_;
-    } else {
-        // Through a temporary file, so that a crash mid-write never leaves half a file.
-        QSaveFile file(filePath_);
-        if (!file.open(QIODevice::WriteOnly)) {
-            error = file.errorString();
-        } else {
-            file.write(QByteArray::fromStdString(cachedPreferences_.dump()));
-            if (!file.commit()) {
-                error = file.errorString();
-            }
-        }
+    } else if (!FileUtils::writePrivateFile(QByteArray::fromStdString(cachedPreferences_.dump()),
+                                            filePath_)) {
+        error = QStringLiteral("cannot write ") + filePath_;
     }
     if (!error.isEmpty()) {
         loggerManager().writeOperationLog(QStringLiteral("Error saving preferences to disk: ") +

@@ -108,7 +108,7 @@ QCoro::Task<bool> ConnectUtils::handleConfig() {
         co_return false;
     }
     const QString path = PathConstant::configFilePath();
-    if (!FileUtils::replaceFile(*text, path)) {
+    if (!FileUtils::writeFile(*text, path)) {
         loggerManager().writeOperationLog(
             QStringLiteral("handleConfig: the configuration file cannot be written: ") + path,
             LogLevel::error);

@@ -3,7 +3,9 @@
 #include "platform/user_data_protection.h"
 #include "support/temp_install.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -154,7 +156,7 @@ private slots:
         QCOMPARE(rightsOf(keyFile), QFile::ReadOwner | QFile::WriteOwner);
     }
 
-    void aDamagedKeyFileIsReplaced() {
+    void aDamagedKeyFileIsKeptAsideAndReplaced() {
         TempInstall install;
         const QString keyFile = install.path() + "/user-data.key";
         QFile file(keyFile);
@@ -166,7 +168,40 @@ private slots:
         auto protection = protectionWith(noService, keyFile);
         QVERIFY(prepared(*protection));
         QCOMPARE(fileBytes(keyFile).size(), AesGcm::kKeySize);
+        QCOMPARE(fileBytes(keyFile + ".damaged"), QByteArray("short"));
         QVERIFY(protection->protect("x"));
+    }
+
+    // Neither an unanswered secret service nor an unreadable key file may cost the user the
+    // key that sealed their data: nothing is replaced, and this run has no key.
+    void aKeyThatCannotBeReachedNowIsNeverReplaced_data() {
+        QTest::addColumn<bool>("keyFileUnreadable");
+        QTest::addColumn<int>("status");
+        QTest::newRow("unlock cancelled or bus time-out")
+            << false << int(SecretStore::Status::failed);
+        QTest::newRow("key file unreadable, no service")
+            << true << int(SecretStore::Status::unavailable);
+        QTest::newRow("key file unreadable, service has none")
+            << true << int(SecretStore::Status::notFound);
+    }
+
+    void aKeyThatCannotBeReachedNowIsNeverReplaced() {
+        QFETCH(bool, keyFileUnreadable);
+        QFETCH(int, status);
+        TempInstall install;
+        const QString keyFile = install.path() + "/user-data.key";
+        if (keyFileUnreadable) {
+            // A folder where the file should be: unreadable even for root, as tests may run.
+            QVERIFY(QDir().mkpath(keyFile));
+        }
+        FakeSecretService service;
+        service.status = SecretStore::Status(status);
+        auto protection = protectionWith(service, keyFile);
+        QVERIFY(!prepared(*protection));
+        QCOMPARE(service.writes, 0);
+        QCOMPARE(QFileInfo(keyFile).isDir(), keyFileUnreadable);
+        QCOMPARE(QFileInfo::exists(keyFile), keyFileUnreadable);
+        QVERIFY(!install.logRecords().filter("the user data stays sealed").isEmpty());
     }
 
     void withoutASessionBusTheKeychainIsUnavailable() {

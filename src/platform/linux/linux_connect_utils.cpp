@@ -90,7 +90,6 @@ bool sendSignal(int handle, pid_t pid, int number) {
 
 // Waits until the process has ended or `timeout` passed; true when it ended.
 bool waitForEnd(int handle, pid_t pid, std::chrono::milliseconds timeout) {
-    const QString name = PathConstant::coreExecutableName();
     QDeadlineTimer deadline(timeout);
     if (handle >= 0) {
         // The handle turns readable when the process ends. A signal for this thread (a child
@@ -102,7 +101,7 @@ bool waitForEnd(int handle, pid_t pid, std::chrono::milliseconds timeout) {
         } while (ready < 0 && errno == EINTR && !deadline.hasExpired());
         return ready > 0;
     }
-    while (LinuxProcessUtils::isProcessNamed(pid, name)) {
+    while (LinuxProcessUtils::isCore(pid)) {
         if (deadline.hasExpired()) {
             return false;
         }
@@ -163,7 +162,6 @@ bool LinuxConnectUtils::connect(const QString& assetsDirPath, const QString& exe
 }
 
 void LinuxConnectUtils::stopCore(const std::function<ProcessLookup()>& lookupCore) {
-    const QString name = PathConstant::coreExecutableName();
     const ProcessLookup lookup = lookupCore();
     log(QStringLiteral("开始发送ctrlC"));
     if (lookup.failed) {
@@ -177,7 +175,7 @@ void LinuxConnectUtils::stopCore(const std::function<ProcessLookup()>& lookupCor
     const auto pid = static_cast<pid_t>(lookup.pid);
     const int handle = openProcessHandle(pid);
     // The handle is only trusted once the id is seen to still be the core's.
-    const bool isCore = LinuxProcessUtils::isProcessNamed(pid, name);
+    const bool isCore = LinuxProcessUtils::isCore(pid);
     const bool interrupted = isCore && sendSignal(handle, pid, SIGINT);
     log(QStringLiteral("SIGINT---") + yesNo(interrupted) + QLatin1Char(' '));
     if (isCore && !waitForEnd(handle, pid, kStopGrace)) {

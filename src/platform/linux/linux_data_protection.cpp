@@ -21,14 +21,31 @@ QString LinuxDataProtection::defaultKeyFilePath() {
 
 QCoro::Task<bool> LinuxDataProtection::prepare() {
     // A key file means the key was made where no secret service ran; it stays authoritative.
-    if (auto key = readKeyFile()) {
-        key_ = *key;
+    const KeyFile keyFile = readKeyFile();
+    if (keyFile.state == KeyFile::State::usable) {
+        key_ = keyFile.key;
         co_return true;
+    }
+    if (keyFile.state == KeyFile::State::unreadable) {
+        // Replacing it would lock the user out of what it sealed for good.
+        loggerManager().writeOperationLog(
+            QStringLiteral("the user data key file cannot be read, the user data stays sealed"),
+            LogLevel::error);
+        co_return false;
     }
     const SecretStore::Secret secret = co_await secrets_->read();
     if (secret.status == SecretStore::Status::found && secret.value.size() == AesGcm::kKeySize) {
         key_ = secret.value;
         co_return true;
+    }
+    if (secret.status == SecretStore::Status::failed) {
+        // The service runs but did not answer (unlock cancelled, time-out): its key may well
+        // exist, so nothing is written this run.
+        loggerManager().writeOperationLog(QStringLiteral("the secret service did not answer (") +
+                                              secret.error +
+                                              QStringLiteral("), the user data stays sealed"),
+                                          LogLevel::error);
+        co_return false;
     }
     if (secret.status == SecretStore::Status::unavailable) {
         co_return useKeyFile(secret.error);
@@ -59,10 +76,10 @@ bool LinuxDataProtection::useKeyFile(const QString& reason) {
     return true;
 }
 
-std::optional<QByteArray> LinuxDataProtection::readKeyFile() {
+LinuxDataProtection::KeyFile LinuxDataProtection::readKeyFile() {
     QFile file(keyFilePath_);
     if (!file.exists()) {
-        return std::nullopt;
+        return {};
     }
     // Whoever loosened the rights, the key is the user's alone again.
     const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
@@ -71,15 +88,22 @@ std::optional<QByteArray> LinuxDataProtection::readKeyFile() {
         file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     }
     if (!file.open(QIODevice::ReadOnly)) {
-        return std::nullopt;
+        return {KeyFile::State::unreadable, {}};
     }
     const QByteArray key = file.read(AesGcm::kKeySize + 1);
-    if (key.size() != AesGcm::kKeySize) {
-        loggerManager().writeOperationLog(QStringLiteral("the user data key file is damaged"),
-                                          LogLevel::warning);
-        return std::nullopt;
+    file.close();
+    if (key.size() == AesGcm::kKeySize) {
+        return {KeyFile::State::usable, key};
     }
-    return key;
+    // Not a key of ours: kept aside rather than deleted, and a new key takes its place.
+    const QString aside = keyFilePath_ + QStringLiteral(".damaged");
+    QFile::remove(aside);
+    if (!file.rename(aside)) {
+        return {KeyFile::State::unreadable, {}};
+    }
+    loggerManager().writeOperationLog(
+        QStringLiteral("the user data key file is damaged, kept as ") + aside, LogLevel::warning);
+    return {};
 }
 
 bool LinuxDataProtection::createKeyFile(const QByteArray& key) {
@@ -89,7 +113,6 @@ bool LinuxDataProtection::createKeyFile(const QByteArray& key) {
     }
     QFile::setPermissions(info.absolutePath(),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QFile::remove(keyFilePath_);
     // Created with the owner's rights only, so the key is never readable by others.
     const QByteArray path = QFile::encodeName(keyFilePath_);
     const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);

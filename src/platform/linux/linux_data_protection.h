@@ -20,7 +20,13 @@ public:
     static QString defaultKeyFilePath();
 
 private:
-    std::optional<QByteArray> readKeyFile();
+    struct KeyFile {
+        // absent also stands for a damaged file that was moved aside.
+        enum class State { absent, usable, unreadable };
+        State state = State::absent;
+        QByteArray key;
+    };
+    KeyFile readKeyFile();
     bool createKeyFile(const QByteArray& key);
     bool useKeyFile(const QString& reason);
 

@@ -6,9 +6,13 @@
 
 #include <dirent.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -31,9 +35,9 @@ bool isProcessDirectory(const char* name) {
     return true;
 }
 
-// The base name of the executable that /proc/<pid>/exe points at; empty when it cannot be read
-// (another user's process, a kernel thread, a process that is gone or a zombie).
-std::string_view executableBaseName(const QByteArray& exeLink, std::array<char, 4096>& buffer) {
+// The executable that /proc/<pid>/exe points at; empty when it cannot be read (another user's
+// process, a kernel thread, a process that is gone or a zombie).
+std::string_view executableOf(const QByteArray& exeLink, std::array<char, 4096>& buffer) {
     const ssize_t length = readlink(exeLink.constData(), buffer.data(), buffer.size());
     if (length <= 0 || static_cast<size_t>(length) >= buffer.size()) {
         return {};
@@ -42,34 +46,54 @@ std::string_view executableBaseName(const QByteArray& exeLink, std::array<char, 
     if (target.ends_with(kDeletedSuffix)) {
         target.remove_suffix(kDeletedSuffix.size());
     }
-    const auto slash = target.rfind('/');
-    return slash == std::string_view::npos ? target : target.substr(slash + 1);
+    return target;
 }
 
-QByteArray exeLinkOf(const QByteArray& root, std::string_view pid) {
-    return root + '/' + QByteArray(pid.data(), static_cast<qsizetype>(pid.size())) + "/exe";
+QByteArray processDirOf(const QByteArray& root, std::string_view pid) {
+    return root + '/' + QByteArray(pid.data(), static_cast<qsizetype>(pid.size()));
+}
+
+// The path as the kernel shows a running executable: links of its folder resolved. The file
+// itself may be gone (replaced while the core runs), so only its folder has to exist.
+QByteArray resolvedPath(const QString& executablePath) {
+    const QFileInfo file(executablePath);
+    const QString folder = QFileInfo(file.absolutePath()).canonicalFilePath();
+    const QString resolved = folder.isEmpty() ? QDir::cleanPath(file.absoluteFilePath())
+                                              : folder + QLatin1Char('/') + file.fileName();
+    return QFile::encodeName(resolved);
+}
+
+// Whether the process whose /proc folder is `processDir` belongs to this user and runs `wanted`.
+bool runsExecutableOfThisUser(const QByteArray& processDir, std::string_view wanted,
+                              std::array<char, 4096>& buffer) {
+    if (executableOf(processDir + "/exe", buffer) != wanted) {
+        return false;
+    }
+    struct stat info {};
+    return ::stat(processDir.constData(), &info) == 0 && info.st_uid == ::getuid();
+}
+
+std::string_view viewOf(const QByteArray& bytes) {
+    return {bytes.constData(), static_cast<size_t>(bytes.size())};
 }
 
 }  // namespace
 
-ProcessLookup LinuxProcessUtils::findProcess(const QString& executableName,
+ProcessLookup LinuxProcessUtils::findProcess(const QString& executablePath,
                                              const QString& procRoot) {
     ProcessLookup lookup;
-    const QByteArray root = procRoot.toLocal8Bit();
+    const QByteArray root = QFile::encodeName(procRoot);
     DIR* directory = opendir(root.constData());
     if (!directory) {
         lookup.failed = true;
         lookup.error = procRoot + QStringLiteral(": ") + QString::fromLocal8Bit(strerror(errno));
         return lookup;
     }
-    const QByteArray wanted = executableName.toLocal8Bit();
-    const std::string_view wantedName(wanted.constData(), static_cast<size_t>(wanted.size()));
+    const QByteArray wanted = resolvedPath(executablePath);
     std::array<char, 4096> buffer{};
     while (const dirent* entry = readdir(directory)) {
-        if (!isProcessDirectory(entry->d_name)) {
-            continue;
-        }
-        if (executableBaseName(exeLinkOf(root, entry->d_name), buffer) == wantedName) {
+        if (isProcessDirectory(entry->d_name) &&
+            runsExecutableOfThisUser(processDirOf(root, entry->d_name), viewOf(wanted), buffer)) {
             lookup.pid = QByteArray(entry->d_name).toLongLong();
         }
     }
@@ -77,23 +101,27 @@ ProcessLookup LinuxProcessUtils::findProcess(const QString& executableName,
     return lookup;
 }
 
-bool LinuxProcessUtils::isProcessNamed(qint64 pid, const QString& executableName,
-                                       const QString& procRoot) {
+bool LinuxProcessUtils::isProcessOf(qint64 pid, const QString& executablePath,
+                                    const QString& procRoot) {
     if (pid <= 0) {
         return false;
     }
     std::array<char, 4096> buffer{};
-    const QByteArray wanted = executableName.toLocal8Bit();
-    return executableBaseName(exeLinkOf(procRoot.toLocal8Bit(), std::to_string(pid)), buffer) ==
-           std::string_view(wanted.constData(), static_cast<size_t>(wanted.size()));
+    const QByteArray wanted = resolvedPath(executablePath);
+    return runsExecutableOfThisUser(processDirOf(QFile::encodeName(procRoot), std::to_string(pid)),
+                                    viewOf(wanted), buffer);
 }
 
 ProcessLookup LinuxProcessUtils::getProcessId() {
-    return findProcess(PathConstant::coreExecutableName());
+    return findProcess(PathConstant::windowsExeFilePath());
+}
+
+bool LinuxProcessUtils::isCore(qint64 pid) {
+    return isProcessOf(pid, PathConstant::windowsExeFilePath());
 }
 
 void LinuxProcessUtils::killProcessByProcessId(qint64 pid) {
-    if (isProcessNamed(pid, PathConstant::coreExecutableName())) {
+    if (isCore(pid)) {
         ::kill(static_cast<pid_t>(pid), SIGKILL);
     }
 }

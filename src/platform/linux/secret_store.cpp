@@ -24,8 +24,11 @@ QCoro::Task<SecretStore::Secret> KeychainSecretStore::read() {
             co_return Secret{Status::found, job.binaryData(), {}};
         case QKeychain::EntryNotFound:
             co_return Secret{Status::notFound, {}, {}};
-        default:
+        case QKeychain::NoBackendAvailable:
+        case QKeychain::NotImplemented:
             co_return Secret{Status::unavailable, {}, job.errorString()};
+        default:
+            co_return Secret{Status::failed, {}, job.errorString()};
     }
 }
 

@@ -7,11 +7,13 @@
 // Where the user's key is kept when the desktop runs a secret service.
 class SecretStore {
 public:
-    enum class Status { found, notFound, unavailable };
+    // unavailable: no secret service runs at all; failed: one runs but did not answer this
+    // time (unlock cancelled, bus time-out), so whatever it keeps must stay as it is.
+    enum class Status { found, notFound, unavailable, failed };
     struct Secret {
         Status status = Status::unavailable;
         QByteArray value;
-        // Why the store is unavailable.
+        // Why the store is unavailable or failed.
         QString error;
     };
 
