@@ -2,6 +2,7 @@
 
 #include "account/sign_in_answer_page.h"
 #include "base/logger_manager.h"
+#include "platform/network_utils.h"
 
 #include <qcoro/qcorosignal.h>
 #include <QDesktopServices>
@@ -66,12 +67,18 @@ SignInCallback SignInCallback::fromTarget(const QByteArray& target) {
 LoginCallbackAttempt::LoginCallbackAttempt(QObject* parent) : QObject(parent) {
     timeout_.setSingleShot(true);
     connect(&timeout_, &QTimer::timeout, this, &LoginCallbackAttempt::close);
-    connect(&server_, &QTcpServer::newConnection, this, &LoginCallbackAttempt::accept);
+    for (QTcpServer* server : {&ipv4_, &ipv6_}) {
+        connect(server, &QTcpServer::newConnection, this, [this, server] { accept(*server); });
+    }
 }
 
 bool LoginCallbackAttempt::listen(quint16 port, int timeoutMs) {
     // The loopback only: nothing outside this machine can reach the callback.
-    if (!server_.listen(QHostAddress::LocalHost, port)) {
+    if (!NetworkUtils::listenOnLoopback(ipv4_, ipv6_, port)) {
+        // The address that refused says why.
+        errorString_ = ipv4_.serverError() != QAbstractSocket::UnknownSocketError
+                           ? ipv4_.errorString()
+                           : ipv6_.errorString();
         return false;
     }
     timeout_.start(timeoutMs);
@@ -84,12 +91,13 @@ void LoginCallbackAttempt::close() {
     }
     closed_ = true;
     timeout_.stop();
-    server_.close();
+    ipv4_.close();
+    ipv6_.close();
     emit closed();
 }
 
-void LoginCallbackAttempt::accept() {
-    while (QTcpSocket* socket = server_.nextPendingConnection()) {
+void LoginCallbackAttempt::accept(QTcpServer& server) {
+    while (QTcpSocket* socket = server.nextPendingConnection()) {
         socket->setParent(this);
         auto head = std::make_shared<QByteArray>();
         connect(socket, &QTcpSocket::readyRead, this, [this, socket, head] {
@@ -110,14 +118,19 @@ void LoginCallbackAttempt::accept() {
                 finish(socket, httpResponse("400 Bad Request", {}));
                 return;
             }
-            answer(socket, requestLine[1]);
+            SignInCallback callback = SignInCallback::fromTarget(requestLine[1]);
+            if (requestLine[0] != "GET" || !callback.isSignInCallback()) {
+                // Not the sign-in coming back (a probe, the browser's icon): the wait goes on.
+                finish(socket, httpResponse("404 Not Found", {}));
+                return;
+            }
+            answer(socket, std::move(callback));
         });
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
     }
 }
 
-void LoginCallbackAttempt::answer(QTcpSocket* socket, const QByteArray& target) {
-    SignInCallback callback = SignInCallback::fromTarget(target);
+void LoginCallbackAttempt::answer(QTcpSocket* socket, SignInCallback callback) {
     finish(socket, httpResponse("200 OK", callback.isComplete() ? SignInAnswerPage::success()
                                                                 : SignInAnswerPage::blocked()));
     result_ = std::move(callback);

@@ -24,8 +24,9 @@ struct SignInCallback {
     bool isComplete() const { return token && type; }
 };
 
-// One wait for the browser: a listener on one loopback port that serves the first request and
-// then closes, or closes when its time is up.
+// One wait for the browser: a listener on one port of both loopback addresses that serves the
+// first GET of the sign-in callback and then closes, or closes when its time is up. Any other
+// request is answered 404 and the wait goes on.
 class LoginCallbackAttempt : public QObject {
     Q_OBJECT
 
@@ -33,7 +34,7 @@ public:
     explicit LoginCallbackAttempt(QObject* parent = nullptr);
 
     bool listen(quint16 port, int timeoutMs);
-    QString errorString() const { return server_.errorString(); }
+    QString errorString() const { return errorString_; }
     // Ends the wait; a request that has come stays the result.
     void close();
     bool isClosed() const { return closed_; }
@@ -44,10 +45,12 @@ signals:
     void closed();
 
 private:
-    void accept();
-    void answer(QTcpSocket* socket, const QByteArray& target);
+    void accept(QTcpServer& server);
+    void answer(QTcpSocket* socket, SignInCallback callback);
 
-    QTcpServer server_;
+    QTcpServer ipv4_;
+    QTcpServer ipv6_;
+    QString errorString_;
     QTimer timeout_;
     std::optional<SignInCallback> result_;
     bool closed_ = false;

@@ -99,9 +99,6 @@ QString LoginUtils::getUrl(const QString& callbackUrlScheme) {
 }
 
 QCoro::Task<bool> LoginUtils::handleResult(SignInCallback callback) {
-    if (!callback.isSignInCallback()) {
-        co_return false;
-    }
     if (!callback.isComplete()) {
         ViewHooks::instance().open(QStringLiteral("/signIn"));
         co_return false;

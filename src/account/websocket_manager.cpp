@@ -2,6 +2,7 @@
 
 #include "base/logger_manager.h"
 #include "global/global_state.h"
+#include "network/dio_manager.h"
 
 #include <QMetaEnum>
 #include <QNetworkRequest>
@@ -61,6 +62,10 @@ void WebsocketManager::open() {
         request.setRawHeader(it.key().toUtf8(), it.value().toUtf8());
     }
     channel_ = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
+    // The channel trusts the same authorities as the API requests (the build's extra one too).
+    if (const auto& authorities = DioManager::instance().dio.sslConfiguration()) {
+        channel_->setSslConfiguration(*authorities);
+    }
     // Connected from the start: a second connect while the handshake runs opens nothing more.
     isConnected_ = true;
     listenWs();

@@ -6,7 +6,7 @@
 #include "app/single_instance.h"
 #include "app/window_front.h"
 #include "base/logger_manager.h"
-#include "base/redacted_url.h"
+#include "base/redaction.h"
 #include "config/app_config.h"
 
 #include <QApplication>

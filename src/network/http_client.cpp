@@ -1,5 +1,8 @@
 #include "network/http_client.h"
 
+#include "base/json_text.h"
+#include "base/redaction.h"
+
 #include <qcoro/qcoronetworkreply.h>
 #include <QDir>
 #include <QFile>
@@ -48,7 +51,8 @@ std::optional<QString> HttpResponse::header(const QByteArray& name) const {
 QString HttpResponse::headersText() const {
     Json json = Json::object();
     for (const auto& [key, value] : headers) {
-        json[key.toLower().toStdString()] = value.toStdString();
+        json[key.toLower().toStdString()] =
+            redactedHeaderValue(QString::fromLatin1(key), QString::fromLatin1(value)).toStdString();
     }
     return QString::fromStdString(json.dump());
 }
@@ -61,16 +65,37 @@ namespace {
 
 // Enforces the three time-outs of one transfer: connecting until the first byte of the request
 // leaves, sending while the body goes out, and the silence between two pieces of the answer.
-// On expiry it remembers which one ran out and aborts the reply.
+// An answer that trickles in never falls silent for long, so the whole transfer is bounded too
+// (by the sum of the three), and an answer read into memory is bounded in size. On expiry it
+// remembers which limit ran out and aborts the reply.
 class TransferWatchdog : public QObject {
 public:
-    TransferWatchdog(QNetworkReply* reply, const HttpTimeouts& timeouts)
+    TransferWatchdog(QNetworkReply* reply, const HttpTimeouts& timeouts, qint64 maxAnswerBytes)
         : reply_(reply), timeouts_(timeouts) {
         timer_.setSingleShot(true);
         connect(&timer_, &QTimer::timeout, this, [this] {
             expired_ = phase_;
             reply_->abort();
         });
+        const auto whole = timeouts.connect + timeouts.send + timeouts.receive;
+        if (timeouts.connect.count() > 0 && timeouts.send.count() > 0 &&
+            timeouts.receive.count() > 0) {
+            wholeTimer_.setSingleShot(true);
+            connect(&wholeTimer_, &QTimer::timeout, this, [this] {
+                expired_ = phase_;
+                reply_->abort();
+            });
+            wholeTimer_.start(whole);
+        }
+        if (maxAnswerBytes > 0) {
+            connect(reply, &QNetworkReply::downloadProgress, this,
+                    [this, maxAnswerBytes](qint64 received, qint64 total) {
+                        if (received > maxAnswerBytes || total > maxAnswerBytes) {
+                            tooLarge_ = true;
+                            reply_->abort();
+                        }
+                    });
+        }
         connect(reply, &QNetworkReply::uploadProgress, this, [this](qint64 sent, qint64) {
             if (sent > 0 && phase_ != HttpErrorType::receiveTimeout) {
                 arm(HttpErrorType::sendTimeout);
@@ -85,6 +110,7 @@ public:
     }
 
     std::optional<HttpErrorType> expired() const { return expired_; }
+    bool tooLarge() const { return tooLarge_; }
 
 private:
     void arm(HttpErrorType phase) {
@@ -102,6 +128,8 @@ private:
     QNetworkReply* reply_;
     HttpTimeouts timeouts_;
     QTimer timer_;
+    QTimer wholeTimer_;
+    bool tooLarge_ = false;
     HttpErrorType phase_ = HttpErrorType::connectionTimeout;
     std::optional<HttpErrorType> expired_;
 };
@@ -132,7 +160,8 @@ std::optional<Json> decodeBody(const QByteArray& body) {
     if (body.isEmpty()) {
         return std::nullopt;
     }
-    Json json = Json::parse(body.constBegin(), body.constEnd(), nullptr, false);
+    // A text that is not JSON, or is nested too deeply to be read safely, stays a text.
+    Json json = parseJsonText(std::string_view(body.constData(), body.size()));
     if (json.is_discarded()) {
         return Json(body.toStdString());
     }
@@ -143,6 +172,9 @@ std::optional<Json> decodeBody(const QByteArray& body) {
 std::optional<HttpFailure> failureOf(QNetworkReply& reply, const TransferWatchdog& watchdog) {
     if (const auto expired = watchdog.expired()) {
         return HttpFailure{*expired, QStringLiteral("no answer within the time-out"), {}};
+    }
+    if (watchdog.tooLarge()) {
+        return HttpFailure{HttpErrorType::unknown, QStringLiteral("the answer is too large"), {}};
     }
     const auto error = reply.error();
     if (isTransportError(error)) {
@@ -211,6 +243,10 @@ QNetworkRequest HttpClient::prepare(const QUrl& url, const Headers& headers) con
 
 QCoro::Task<HttpResult> HttpClient::send(HttpRequest request) {
     QNetworkRequest netRequest = prepare(request.url, request.headers);
+    // The session token and the body go to the host they were meant for, never to another one
+    // that a redirect names.
+    netRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                            QNetworkRequest::SameOriginRedirectPolicy);
     std::unique_ptr<QHttpMultiPart> multipart;
     QByteArray payload;
     if (const auto* text = std::get_if<QString>(&request.body)) {
@@ -221,9 +257,13 @@ QCoro::Task<HttpResult> HttpClient::send(HttpRequest request) {
         multipart = buildMultipart(*form);
     }
     if (logToConsole_) {
-        qCDebug(lcHttp).noquote() << "*** Request ***" << request.method << request.url.toString();
+        qCDebug(lcHttp).noquote() << "*** Request ***" << request.method
+                                  << redactedUrl(request.url.toString());
         for (const auto& header : netRequest.rawHeaderList()) {
-            qCDebug(lcHttp).noquote() << header + ": " + netRequest.rawHeader(header);
+            qCDebug(lcHttp).noquote()
+                << QString::fromLatin1(header) + QStringLiteral(": ") +
+                       redactedHeaderValue(QString::fromLatin1(header),
+                                           QString::fromLatin1(netRequest.rawHeader(header)));
         }
     }
 
@@ -233,7 +273,7 @@ QCoro::Task<HttpResult> HttpClient::send(HttpRequest request) {
     if (multipart) {
         multipart.release()->setParent(reply.get());
     }
-    TransferWatchdog watchdog(reply.get(), request.timeouts);
+    TransferWatchdog watchdog(reply.get(), request.timeouts, maxAnswerBytes);
     co_await reply.get();
 
     if (auto failure = failureOf(*reply, watchdog)) {
@@ -249,7 +289,7 @@ QCoro::Task<HttpResult> HttpClient::send(HttpRequest request) {
     response.data = decodeBody(response.body);
     if (logToConsole_) {
         qCDebug(lcHttp).noquote() << "*** Response ***" << response.statusCode
-                                  << QString::fromUtf8(response.body);
+                                  << redactedJsonText(QString::fromUtf8(response.body));
     }
     if (response.statusCode < 200 || response.statusCode > 299) {
         const int status = response.statusCode;
@@ -266,8 +306,12 @@ QCoro::Task<std::optional<HttpFailure>> HttpClient::download(QUrl url, QString s
     if (!file.open(QIODevice::WriteOnly)) {
         co_return HttpFailure{HttpErrorType::unknown, file.errorString(), {}};
     }
-    ReplyHolder reply(manager_.get(prepare(url, Headers())));
-    TransferWatchdog watchdog(reply.get(), timeouts);
+    QNetworkRequest netRequest = prepare(url, Headers());
+    netRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                            QNetworkRequest::NoLessSafeRedirectPolicy);
+    ReplyHolder reply(manager_.get(netRequest));
+    // A download goes to disk as it arrives, so only the time limits apply.
+    TransferWatchdog watchdog(reply.get(), timeouts, 0);
     bool writeFailed = false;
     QObject::connect(reply.get(), &QNetworkReply::readyRead, reply.get(), [&] {
         if (file.write(reply->readAll()) < 0) {

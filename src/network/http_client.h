@@ -70,10 +70,13 @@ public:
     HttpClient(HttpTimeouts timeouts, Headers defaultHeaders, bool logToConsole);
 
     const HttpTimeouts timeouts;
+    // An answer read into memory that grows beyond this fails as too large.
+    static constexpr qint64 maxAnswerBytes = 32 * 1024 * 1024;
     Headers defaultHeaders;
 
     // Trusted certificate authorities: the system's plus any added here.
     void setSslConfiguration(const QSslConfiguration& configuration);
+    const std::optional<QSslConfiguration>& sslConfiguration() const { return sslConfiguration_; }
 
     // Never throws for a failure of the transfer; a body that cannot be read (a missing file of
     // a multipart form) throws std::runtime_error before anything is sent.

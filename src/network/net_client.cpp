@@ -2,6 +2,7 @@
 
 #include "base/firebase_utils.h"
 #include "base/logger_manager.h"
+#include "base/redaction.h"
 #include "global/global_state.h"
 #include "global/session.h"
 #include "global/view_hooks.h"
@@ -141,7 +142,8 @@ QCoro::Task<NetResponse> NetClient::_sendRequest(QByteArray method, QString url,
                           << QStringLiteral("responseDate: ") + now()
                           << QStringLiteral("statusCode: ") + QString::number(response->statusCode)
                           << QStringLiteral("headers: ") + response->headersText()
-                          << QStringLiteral("Response Text:") + QString::fromUtf8(response->body);
+                          << QStringLiteral("Response Text:") +
+                                 redactedJsonText(QString::fromUtf8(response->body));
         } else {
             clientFailure = std::get<HttpFailure>(std::move(outcome));
         }
@@ -152,7 +154,8 @@ QCoro::Task<NetResponse> NetClient::_sendRequest(QByteArray method, QString url,
     if (clientFailure || otherFailure) {
         QString failureText = clientFailure ? clientFailure->toText() : *otherFailure;
         if (clientFailure && clientFailure->response) {
-            failureText += QStringLiteral(": ") + QString::fromUtf8(clientFailure->response->body);
+            failureText += QStringLiteral(": ") +
+                           redactedJsonText(QString::fromUtf8(clientFailure->response->body));
         }
         responseBlock << QStringLiteral("err: ") + failureText;
         if (needGetIpInfo && hooks().refreshIpInfo) {
@@ -186,8 +189,7 @@ NetResponse NetClient::_handleException(const HttpFailure& failure, const QStrin
         case HttpErrorType::connectionTimeout:
         case HttpErrorType::sendTimeout:
         case HttpErrorType::receiveTimeout:
-            text = networkError() + QLatin1Char('(') + translate("timeOut") +
-                   QLatin1Char(')');
+            text = networkError() + QLatin1Char('(') + translate("timeOut") + QLatin1Char(')');
             break;
         case HttpErrorType::badCertificate:
         case HttpErrorType::cancel:

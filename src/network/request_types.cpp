@@ -1,5 +1,7 @@
 #include "network/request_types.h"
 
+#include "base/redaction.h"
+
 #include <QFileInfo>
 #include <nlohmann/json.hpp>
 
@@ -25,7 +27,7 @@ std::optional<QString> Headers::value(const QString& name) const {
 QString Headers::toText() const {
     nlohmann::ordered_json json = nlohmann::ordered_json::object();
     for (const auto& [name, value] : entries_) {
-        json[name.toStdString()] = value.toStdString();
+        json[name.toStdString()] = redactedHeaderValue(name, value).toStdString();
     }
     return QString::fromStdString(json.dump());
 }
@@ -33,7 +35,7 @@ QString Headers::toText() const {
 QString MultipartForm::describe() const {
     QStringList parts;
     for (const auto& [name, value] : fields) {
-        parts << name + QLatin1Char('=') + value;
+        parts << name + QLatin1Char('=') + redactedHeaderValue(name, value);
     }
     for (const File& file : files) {
         const QFileInfo info(file.filePath);
@@ -47,7 +49,7 @@ QString MultipartForm::describe() const {
 
 QString describeBody(const RequestBody& body) {
     if (const auto* text = std::get_if<QString>(&body)) {
-        return *text;
+        return redactedJsonText(*text);
     }
     if (const auto* form = std::get_if<MultipartForm>(&body)) {
         return form->describe();

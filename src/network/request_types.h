@@ -13,7 +13,7 @@ public:
     void set(const QString& name, const QString& value);
     std::optional<QString> value(const QString& name) const;
     const QList<QPair<QString, QString>>& entries() const { return entries_; }
-    // {"name":"value",...}, for the operation log.
+    // {"name":"value",...}, for the operation log: secret values are masked.
     QString toText() const;
 
 private:
@@ -42,4 +42,5 @@ struct MultipartForm {
 
 // No body, a JSON text (sent as application/json) or a multipart form.
 using RequestBody = std::variant<std::monostate, QString, MultipartForm>;
+// The body as the operation log shows it, secrets masked.
 QString describeBody(const RequestBody& body);

@@ -7,15 +7,31 @@
 #include <QTcpServer>
 #include <algorithm>
 
+bool NetworkUtils::listenOnLoopback(QTcpServer& ipv4, QTcpServer& ipv6, quint16 port) {
+    if (!ipv4.listen(QHostAddress::LocalHost, port)) {
+        return false;
+    }
+    if (ipv6.listen(QHostAddress::LocalHostIPv6, port)) {
+        return true;
+    }
+    // Without an IPv6 loopback nobody else can hold ::1 either.
+    const auto error = ipv6.serverError();
+    if (error == QAbstractSocket::SocketAddressNotAvailableError ||
+        error == QAbstractSocket::UnsupportedSocketOperationError) {
+        return true;
+    }
+    ipv4.close();
+    return false;
+}
+
 QCoro::Task<bool> NetworkUtils::checkPortEnable(int port) {
     // Port 0 would let the system pick any port, which says nothing about this one.
     if (port <= 0 || port > 65535) {
         co_return false;
     }
-    QTcpServer server;
-    const bool listening = server.listen(QHostAddress::LocalHost, static_cast<quint16>(port));
-    server.close();
-    co_return listening;
+    QTcpServer ipv4;
+    QTcpServer ipv6;
+    co_return listenOnLoopback(ipv4, ipv6, static_cast<quint16>(port));
 }
 
 QCoro::Task<QList<int>> NetworkUtils::getAvailablePorts(int count, PortDraw draw) {

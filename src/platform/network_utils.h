@@ -3,6 +3,7 @@
 #include <qcoro/qcorotask.h>
 #include <QList>
 #include <QStringList>
+#include <QTcpServer>
 #include <functional>
 
 // Free local TCP ports for the client's own listeners (the sign-in callback, the core's ports).
@@ -18,7 +19,11 @@ public:
     // Gives a number from 0 to kPortSpan - 1; tests put a fixed sequence here.
     using PortDraw = std::function<int()>;
 
-    // True when a listening socket on the loopback address opens on `port` and closes again.
+    // Listens on `port` of both loopback addresses: "localhost" may resolve to 127.0.0.1 or to
+    // ::1, and another program holding the port on the other one would receive what is meant
+    // for us. A machine without an IPv6 loopback has only the first. On failure neither listens.
+    static bool listenOnLoopback(QTcpServer& ipv4, QTcpServer& ipv6, quint16 port);
+    // True when `port` can be listened on at both loopback addresses (listenOnLoopback).
     static QCoro::Task<bool> checkPortEnable(int port);
     // `count` ports that were free when drawn, at random from the range above; a port may come
     // twice. Gives fewer when the loopback keeps refusing (see kMaxRefusalsInARow).

@@ -1,5 +1,6 @@
 #include "account/login_callback_listener.h"
 #include "config/app_config.h"
+#include "platform/network_utils.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -10,10 +11,17 @@
 
 namespace {
 
+// A port free on both loopback addresses.
 quint16 freePort() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
+    for (;;) {
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost, 0);
+        QTcpServer ipv6;
+        if (ipv6.listen(QHostAddress::LocalHostIPv6, probe.serverPort()) ||
+            ipv6.serverError() == QAbstractSocket::SocketAddressNotAvailableError) {
+            return probe.serverPort();
+        }
+    }
 }
 
 QString schemeFor(quint16 port) {
@@ -56,7 +64,6 @@ private slots:
         QTest::newRow("empty values") << "/auth/callback?token=&type=" << true;
         QTest::newRow("no type") << "/auth/callback?token=abc" << false;
         QTest::newRow("no token") << "/auth/callback?type=google" << false;
-        QTest::newRow("site icon first") << "/favicon.ico" << false;
     }
 
     void theFirstRequestIsAnsweredAndIsTheResult() {
@@ -166,7 +173,27 @@ private slots:
         QCOMPARE(second->callback->type, std::optional<QString>("e"));
     }
 
-    void somethingThatIsNotARequestDoesNotEndTheWait() {
+    // Only a GET of the callback path ends the wait; anything else on the port is answered and
+    // the browser can still come back, on either loopback address.
+    void somethingElseDoesNotEndTheWait_data() {
+        QTest::addColumn<QByteArray>("request");
+        QTest::addColumn<QByteArray>("status");
+        QTest::addColumn<bool>("overIpv6");
+        QTest::newRow("not a request")
+            << QByteArray("hello there\r\n\r\n") << QByteArray("400") << false;
+        QTest::newRow("a POST of the callback")
+            << QByteArray(
+                   "POST /auth/callback?token=x&type=y HTTP/1.1\r\nContent-Length: 0\r\n\r\n")
+            << QByteArray("404") << false;
+        QTest::newRow("the site icon")
+            << QByteArray("GET /favicon.ico HTTP/1.1\r\n\r\n") << QByteArray("404") << false;
+        QTest::newRow("a probe over IPv6")
+            << QByteArray("GET / HTTP/1.1\r\n\r\n") << QByteArray("404") << true;
+    }
+    void somethingElseDoesNotEndTheWait() {
+        QFETCH(QByteArray, request);
+        QFETCH(QByteArray, status);
+        QFETCH(bool, overIpv6);
         const quint16 port = freePort();
         QTcpSocket stray;
         Browser browser;
@@ -180,14 +207,38 @@ private slots:
             }
         });
         LoginCallbackListener listener([&](const QUrl&) {
-            stray.connectToHost(QHostAddress::LocalHost, port);
-            stray.write("hello there\r\n\r\n");
+            stray.connectToHost(overIpv6 ? QHostAddress::LocalHostIPv6 : QHostAddress::LocalHost,
+                                port);
+            stray.write(request);
             return true;
         });
         const auto result = QCoro::waitFor(listener.authenticate("https://x/", schemeFor(port)));
-        QVERIFY(strayAnswer.startsWith("HTTP/1.1 400"));
+        QVERIFY(strayAnswer.startsWith("HTTP/1.1 " + status));
         QCOMPARE(result.callback->path, QString("/auth/callback"));
         QCOMPARE(result.callback->token, std::optional<QString>("t"));
+    }
+
+    // Another program that holds the port on one loopback address would receive the browser
+    // when "localhost" resolves there: such a port is not used.
+    void aPortTakenOnEitherLoopbackIsRefused_data() {
+        QTest::addColumn<QHostAddress>("taken");
+        QTest::newRow("IPv4") << QHostAddress(QHostAddress::LocalHost);
+        QTest::newRow("IPv6") << QHostAddress(QHostAddress::LocalHostIPv6);
+    }
+    void aPortTakenOnEitherLoopbackIsRefused() {
+        QFETCH(QHostAddress, taken);
+        const quint16 port = freePort();
+        QTcpServer other;
+        if (!other.listen(taken, port)) {
+            QSKIP("this machine has no such loopback address");
+        }
+        bool opened = false;
+        LoginCallbackListener listener([&opened](const QUrl&) { return opened = true; });
+        const auto result = QCoro::waitFor(listener.authenticate("https://x/", schemeFor(port)));
+        QVERIFY(!result.callback);
+        QCOMPARE(result.errorCode, QString("CANCELED"));
+        QVERIFY(!opened);
+        QVERIFY(!QCoro::waitFor(NetworkUtils::checkPortEnable(port)));
     }
 };
 

@@ -55,10 +55,6 @@ private slots:
         QTest::addColumn<bool>("signedIn");
         QTest::addColumn<QStringList>("toasts");
         QTest::addColumn<QStringList>("routes");
-        QTest::newRow("site icon")
-            << QByteArray("/favicon.ico") << false << QStringList() << QStringList();
-        QTest::newRow("other path")
-            << QByteArray("/auth/other?token=a&type=b") << false << QStringList() << QStringList();
         QTest::newRow("no token") << QByteArray("/auth/callback?type=google") << false
                                   << QStringList() << QStringList({"/signIn"});
         QTest::newRow("no type") << QByteArray("/auth/callback?token=a") << false << QStringList()

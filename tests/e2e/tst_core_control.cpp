@@ -332,9 +332,8 @@ private slots:
         CoreProfile second;
         first.writeConfig(proxyModeConfig(freeLoopbackPort()));
         second.writeConfig(proxyModeConfig(freeLoopbackPort()));
-        CoreCopy elsewhere(PathConstant::coreExecutableName());
         HandStartedCore one(PathConstant::windowsExeFilePath(), first);
-        HandStartedCore other(elsewhere.path(), second);
+        HandStartedCore other(PathConstant::windowsExeFilePath(), second);
         QVERIFY(first.waitForLog("core running") && second.waitForLog("core running"));
 
         // The process list comes in ascending ids, so the last listed is the higher id.
@@ -346,6 +345,26 @@ private slots:
         QVERIFY(killed.waitForEnd());
         QVERIFY(spared.isRunning());
         QCOMPARE(install.corePid(), spared.pid());
+    }
+
+    // A core of the same name in another folder belongs to another installation: it is never
+    // taken for ours, whatever the order of the list, and ending ours leaves it running.
+    void aCoreOfAnotherInstallationIsLeftAlone() {
+        CoreInstall install;
+        CoreProfile ours;
+        CoreProfile theirs;
+        ours.writeConfig(proxyModeConfig(freeLoopbackPort()));
+        theirs.writeConfig(proxyModeConfig(freeLoopbackPort()));
+        CoreCopy elsewhere(PathConstant::coreExecutableName());
+        HandStartedCore mine(PathConstant::windowsExeFilePath(), ours);
+        HandStartedCore other(elsewhere.path(), theirs);
+        QVERIFY(ours.waitForLog("core running") && theirs.waitForLog("core running"));
+
+        QCOMPARE(install.corePid(), mine.pid());
+        LinuxProcessUtils::killProcessByName();
+        QVERIFY(mine.waitForEnd());
+        QVERIFY(other.isRunning());
+        QCOMPARE(install.corePid(), qint64(-1));
     }
 
     void aDifferentlyCasedNameIsNotTheCore() {

@@ -33,9 +33,11 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -227,6 +229,49 @@ private slots:
         }
         QCOMPARE(text(wsOpenings(beforeRestart)[0]["headers"], "x-token"), token);
         QCOMPARE(install_->terminate(), 0);
+    }
+
+    // After a session (a sign-in by password, one through the browser, a sign-out), no file
+    // below the configuration folder and no deciphered line of the operation log holds a token
+    // or the password in the clear.
+    void noSecretIsKeptInTheClear() {
+        const qint64 since = service_.lastSeq();
+        const QString password = EncryptUtils::aesEncrypt("Passw0rd!");
+        QVERIFY(QCoro::waitFor(
+            LoginUtils::signIn({.email = "alice@nuvro.test", .password = password})));
+        QStringList secrets = {password, "Passw0rd!", UserUtils::getToken()};
+        GlobalState::instance().signState.set(SignState::signOut());
+        QVERIFY(signInThroughBrowser());
+        secrets << UserUtils::getToken();
+        for (const Json& entry : service_.requestsTo("/brimsel/api/base/V2GetToken", since)) {
+            secrets << text(entry["body"], "token");  // the base token being exchanged
+        }
+        GlobalState::instance().signState.set(SignState::signOut());
+        secrets.removeAll(QString());
+        QVERIFY2(secrets.size() >= 5, qPrintable(secrets.join(", ")));
+
+        static const QRegularExpression block("##Begin##(.*)##End##");
+        QString deciphered;
+        for (const QString& line :
+             FileUtils::readFile(PathConstant::operationLogPath()).split('\n')) {
+            const auto match = block.match(line);
+            deciphered += match.hasMatch() ? EncryptUtils::aesDecrypt(match.captured(1)) : line;
+        }
+        QVERIFY(deciphered.contains("*** Request ***"));
+        QDirIterator files(PathConstant::configDirPath(), QDir::Files | QDir::Hidden,
+                           QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            const QString path = files.next();
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QByteArray bytes = file.readAll();
+            for (const QString& secret : secrets) {
+                QVERIFY2(!bytes.contains(secret.toUtf8()), qPrintable(path));
+            }
+        }
+        for (const QString& secret : secrets) {
+            QVERIFY2(!deciphered.contains(secret), qPrintable(secret));
+        }
     }
 
     // The road a person takes: the home tab's button, the confirmation, the browser, and back.

@@ -306,7 +306,7 @@ private slots:
         Answer answer = Answer::json(200, "{\"secret\":\"body-123\"}");
         answer.headers << qMakePair(QByteArray("X-Trace"), QByteArray("t1"));
         server_.on("/logged", answer);
-        QCoro::waitFor(NetClient::post(url("/logged"), {.data = QString("{\"pwd\":\"p-456\"}")}));
+        QCoro::waitFor(NetClient::post(url("/logged"), {.data = QString("{\"note\":\"p-456\"}")}));
 
         const QString file = install_.logRecords().join('\n');
         QVERIFY(!file.contains("body-123"));
@@ -321,12 +321,103 @@ private slots:
         QCOMPARE(lines[2], QString("method: post"));
         QVERIFY(lines[3].startsWith("requestDate: 1"));
         QVERIFY(lines[7].startsWith("headers: {\"accept-language\":\"en_US\"}"));
-        QCOMPARE(lines[8], QString("data: {\"pwd\":\"p-456\"}"));
+        QCOMPARE(lines[8], QString("data: {\"note\":\"p-456\"}"));
 
         const QString response = blocks.filter("*** Response ***").last();
         QVERIFY(response.contains("statusCode: 200"));
         QVERIFY(response.contains("\"x-trace\":\"t1\""));
         QVERIFY(response.endsWith("Response Text:{\"secret\":\"body-123\"}"));
+    }
+
+    // Tokens and passwords never reach the log: their values are masked in every block, in the
+    // members' order, and the rest of each block stays as it was.
+    void secretsAreMaskedInTheBlocks() {
+        Answer answer = Answer::json(200, R"({"data":{"token":"tok-new","email":"a@b"}})");
+        answer.headers << qMakePair(QByteArray("New-Token"), QByteArray("tok-hdr"));
+        server_.on("/masked", answer);
+        Answer refused = Answer::json(400, R"({"code":"E","msg":"m","newToken":"tok-err"})");
+        server_.on("/refusedMasked", refused);
+        RequestOptions options;
+        options.headers = Headers();
+        options.headers->set("x-token", "tok-1");
+        const QString body =
+            R"({"baseToken":"bt-9","password":"pw-7","account":{"oldPwd":"pw-6"},"email":"a@b"})";
+        QCoro::waitFor(NetClient::post(url("/masked"), {.data = body, .options = options}));
+        QCoro::waitFor(NetClient::post(url("/refusedMasked"), {.data = body, .options = options}));
+
+        const QString all = loggedBlocks().join('\n');
+        for (const char* secret :
+             {"tok-1", "tok-new", "tok-hdr", "tok-err", "bt-9", "pw-7", "pw-6"}) {
+            QVERIFY2(!all.contains(secret), secret);
+        }
+        QVERIFY(all.contains(R"("x-token":"***")"));
+        QVERIFY(all.contains(
+            R"(data: {"baseToken":"***","password":"***","account":{"oldPwd":"***"},"email":"a@b"})"));
+        QVERIFY(all.contains(R"("new-token":"***")"));
+        QVERIFY(all.contains(R"(Response Text:{"data":{"token":"***","email":"a@b"}})"));
+        QVERIFY(all.contains(R"("newToken":"***")"));
+        // The renewed token itself is taken, only its logged copy is masked.
+        QCOMPARE(UserUtils::getToken(), QString("tok-hdr"));
+    }
+
+    // A hostile or broken answer ends in a defined failure or result, never in a crash and
+    // never after a header turned a success into a failure.
+    void hostileAnswers_data() {
+        QTest::addColumn<Answer>("answer");
+        QTest::addColumn<bool>("success");
+        Answer latin1 = Answer::json(200, R"({"ok":1})");
+        latin1.headers << qMakePair(QByteArray("X-Note"), QByteArray("caf\xe9 \xff"));
+        QTest::newRow("header bytes that are not UTF-8") << latin1 << true;
+        QTest::newRow("JSON nested a hundred thousand deep")
+            << Answer::json(200, QByteArray(100000, '[') + QByteArray(100000, ']')) << true;
+        Answer huge;
+        huge.body = QByteArray(HttpClient::maxAnswerBytes + 1024, 'x');
+        QTest::newRow("an answer beyond the size limit") << huge << false;
+    }
+    void hostileAnswers() {
+        QFETCH(Answer, answer);
+        QFETCH(bool, success);
+        server_.on("/hostile", answer);
+        const NetResponse response = QCoro::waitFor(NetClient::get(url("/hostile")));
+        QCOMPARE(response.isSuccess(), success);
+        if (success) {
+            // A document too deep to read safely stays a text.
+            QVERIFY(response.data && !response.data->is_array());
+        } else {
+            QVERIFY(response.msg->startsWith(networkError()));
+        }
+    }
+
+    // An answer that trickles in, never silent for long, still ends within the request's time.
+    void aTricklingAnswerTimesOut() {
+        LocalHttpServer::Answer trickle;
+        trickle.mode = LocalHttpServer::Answer::Mode::trickle;
+        trickle.body = QByteArray(200, 'x');
+        server_.on("/trickle", trickle);
+        const NetResponse response =
+            QCoro::waitFor(NetClient::post(url("/trickle"), {.timeout = 300}));
+        QVERIFY(!response.isSuccess());
+        QCOMPARE(*response.msg, networkError() + '(' + translate("timeOut") + ')');
+    }
+
+    // The session token and the body go only to the host they were meant for: a redirect to
+    // another host is not followed.
+    void redirectsToAnotherHostAreNotFollowed() {
+        LocalHttpServer elsewhere;
+        elsewhere.on("/stolen", Answer::json(200, "{}"));
+        Answer redirect;
+        redirect.status = 307;
+        redirect.headers << qMakePair(
+            QByteArray("Location"),
+            QString("http://localhost:%1/stolen").arg(elsewhere.port()).toUtf8());
+        server_.on("/moved", redirect);
+        RequestOptions options;
+        options.headers = Headers();
+        options.headers->set("x-token", "tok-1");
+        const NetResponse response = QCoro::waitFor(NetClient::post(
+            url("/moved"), {.data = QString(R"({"password":"pw"})"), .options = options}));
+        QVERIFY(!response.isSuccess());
+        QVERIFY(elsewhere.requests.isEmpty());
     }
 
     void failureBlockHasErrorAndLookup() {

@@ -4,6 +4,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 #include <QUrl>
+#include <memory>
 
 LocalHttpServer::Answer LocalHttpServer::Answer::json(int status, const QByteArray& body) {
     Answer answer;
@@ -87,6 +88,20 @@ void LocalHttpServer::answer(QTcpSocket* socket, const Request& request) {
         }
         head += "Content-Length: " + QByteArray::number(answer.body.size()) +
                 "\r\nConnection: close\r\n\r\n";
+        if (answer.mode == Answer::Mode::trickle) {
+            target->write(head);
+            auto* drip = new QTimer(target);
+            auto sent = std::make_shared<qsizetype>(0);
+            QObject::connect(drip, &QTimer::timeout, target, [target, answer, drip, sent] {
+                target->write(answer.body.mid((*sent)++, 1));
+                if (*sent == answer.body.size()) {
+                    drip->stop();
+                    target->disconnectFromHost();
+                }
+            });
+            drip->start(50);
+            return;
+        }
         const QByteArray body = answer.mode == Answer::Mode::truncated
                                     ? answer.body.left(answer.body.size() / 2)
                                     : answer.body;

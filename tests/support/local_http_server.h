@@ -18,6 +18,7 @@ public:
             silent,     // read the request, never answer
             truncated,  // announce the whole body, send half of it, close
             hangUp,     // close without a word
+            trickle,    // the head at once, then the body one byte every 50 ms
         };
         int status = 200;
         QList<QPair<QByteArray, QByteArray>> headers;

@@ -2,6 +2,9 @@
 
 #include <qcoro/qcorosignal.h>
 #include <qt6keychain/keychain.h>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusReply>
 #include <QTimer>
 
 namespace {
@@ -11,6 +14,28 @@ QCoro::Task<void> run(QKeychain::Job& job) {
     job.setAutoDelete(false);
     QTimer::singleShot(0, &job, [&job] { job.start(); });
     co_await qCoro(&job, &QKeychain::Job::finished);
+}
+
+// The keychain library reports a missing session bus or secret service with the same generic
+// error as a failure of a running one; only the bus tells the two apart.
+bool secretServiceReachable() {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) {
+        return false;
+    }
+    const QStringList services = {QStringLiteral("org.freedesktop.secrets"),
+                                  QStringLiteral("org.kde.kwalletd6"),
+                                  QStringLiteral("org.kde.kwalletd5")};
+    const QDBusReply<QStringList> registered = bus.interface()->registeredServiceNames();
+    const QDBusReply<QStringList> activatable =
+        bus.interface()->call(QStringLiteral("ListActivatableNames"));
+    for (const QString& service : services) {
+        if ((registered.isValid() && registered.value().contains(service)) ||
+            (activatable.isValid() && activatable.value().contains(service))) {
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace
@@ -28,7 +53,9 @@ QCoro::Task<SecretStore::Secret> KeychainSecretStore::read() {
         case QKeychain::NotImplemented:
             co_return Secret{Status::unavailable, {}, job.errorString()};
         default:
-            co_return Secret{Status::failed, {}, job.errorString()};
+            co_return Secret{secretServiceReachable() ? Status::failed : Status::unavailable,
+                             {},
+                             job.errorString()};
     }
 }
 
