@@ -1,6 +1,7 @@
 #include "app/environment_phase.h"
 
 #include "base/detached_task.h"
+#include "app/system_utils.h"
 #include "base/logger_manager.h"
 #include "config/app_config.h"
 #include "config/path_constant.h"
@@ -26,6 +27,7 @@ void EnvironmentPhase::run(const Environment& environment, QWidget* window) {
         // A URL of the scheme opened later starts this executable with the URL as its argument.
         PlatformFront::current().registerUrlScheme(environment.urlScheme, environment.appName);
         initWindowManager(window);
+        SystemUtils::initSystemTray(window);
         ChannelUtils::init();
         PlatformNativeUtils::init();
         // A sign-out stops a running or starting core through the front chosen here.

@@ -4,6 +4,7 @@
 #include "app/nuvro_app.h"
 #include "app/quit_on_signals.h"
 #include "app/single_instance.h"
+#include "app/system_utils.h"
 #include "app/window_front.h"
 #include "base/logger_manager.h"
 #include "base/redaction.h"
@@ -18,6 +19,8 @@ int main(int argc, char* argv[]) {
     int argumentCount = static_cast<int>(arguments.size()) - 1;
     QApplication application(argumentCount, arguments.data());
     const QStringList received = application.arguments().mid(1);
+    // Closing the window hides it to the tray; the client ends only through "Exit".
+    QApplication::setQuitOnLastWindowClosed(false);
     SingleInstance singleInstance;
     if (!singleInstance.acquire()) {
         // The running client takes the arguments (a URL of our scheme) and comes forward.
@@ -57,5 +60,7 @@ int main(int argc, char* argv[]) {
                          bringWindowToFront(&window);
                      });
 
-    return application.exec();
+    const int exitCode = application.exec();
+    SystemUtils::closeTray();
+    return exitCode;
 }

@@ -1,6 +1,8 @@
 #include "global/global_state.h"
 
+#include "base/firebase_utils.h"
 #include "base/logger_manager.h"
+#include "base/time_text.h"
 
 GlobalState& GlobalState::instance() {
     static GlobalState state;
@@ -49,7 +51,12 @@ void GlobalState::signOut() {
 }
 
 void GlobalState::connectStateChanged(const ConnectState& state) {
-    // The analytics event of a started connection is not reported on desktop builds.
     loggerManager().writeOperationLog(QStringLiteral("connectStateChanged---") +
                                       QString::number(state.value));
+    if (state == ConnectState::connected) {
+        FirebaseUtils::setEvent(QStringLiteral("start_accelerate"),
+                                {{QStringLiteral("timestamp"), TimeText::plain()},
+                                 {QStringLiteral("mode"), QStringLiteral("smart")},
+                                 {QStringLiteral("success"), QStringLiteral("true")}});
+    }
 }

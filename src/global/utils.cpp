@@ -6,6 +6,13 @@ void Utils::callVpnConnected() {
     GlobalState::instance().connectState.set(ConnectState::connected);
 }
 
+void Utils::callProxyCoreStarted() {
+    GlobalState& state = GlobalState::instance();
+    if (state.isConnecting() || state.isReloadConnect()) {
+        state.connectState.set(ConnectState::connected);
+    }
+}
+
 void Utils::callVpnDisconnect() {
     GlobalState& state = GlobalState::instance();
     if (state.isUnConnected() || state.isReloadConnect()) {

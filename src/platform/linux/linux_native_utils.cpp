@@ -18,17 +18,38 @@ QString orUnknown(const QString& text) {
     return text.isEmpty() ? QStringLiteral("unknown") : text;
 }
 
+// The switch-off of the system proxy after a core ended by itself, while it runs.
+QFuture<void>& proxyCancel() {
+    static QFuture<void> running;
+    return running;
+}
+
+// The watch found the core gone while the client still counted as connected. Such a core would
+// leave the system proxy pointing at a closed port; a rebuild stops and starts the core, and the
+// proxy with it, itself.
+void coreGone() {
+    if (!GlobalState::instance().isReloadConnect()) {
+        loggerManager().writeOperationLog(
+            QStringLiteral("the core ended by itself: system proxy off"));
+        proxyCancel() = QtConcurrent::run([] { LinuxProxyUtils::cancelProxy(); });
+    }
+    Utils::callVpnDisconnect();
+}
+
 }  // namespace
 
 LinuxNativeUtils::LinuxNativeUtils(QString machineRoot) : machine_(std::move(machineRoot)) {}
 
 QCoro::Task<bool> LinuxNativeUtils::startConnect() {
+    // The proxy of a core that ended by itself goes off before a new start may set it again.
+    QFuture<void> cancelling = proxyCancel();
+    co_await cancelling;
     const CoreStartMessage message = CoreStartMessage::current();
     const bool started = co_await QtConcurrent::run(&CoreStartWorker::run, message);
     if (started) {
-        LinuxConnectUtils::monitorDerirezeExe(&Utils::callVpnDisconnect);
+        LinuxConnectUtils::monitorDerirezeExe(&coreGone);
         if (message.isUseProxy) {
-            GlobalState::instance().connectState.set(ConnectState::connected);
+            Utils::callProxyCoreStarted();
         }
     }
     co_return started;

@@ -16,7 +16,11 @@ public:
 
     MainState state;
 
+    // Reports the client's launch.
+    void onInit() override;
     void onReady() override;
+    // Shows the tab; on the way to the settings tab a signed-in user's problem reports are asked
+    // for an unread reply.
     void switchTab(int index);
 
 signals:
@@ -24,6 +28,7 @@ signals:
 
 private:
     QCoro::Task<void> runLateStart();
+    QCoro::Task<void> reportLaunch();
 
     LateStart lateStart_;
 };

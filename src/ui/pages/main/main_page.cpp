@@ -12,7 +12,9 @@
 
 #include <QGuiApplication>
 #include <QStackedWidget>
+#include <QSystemTrayIcon>
 #include <QVBoxLayout>
+#include <QWindowStateChangeEvent>
 
 namespace {
 QString lifecycleName(Qt::ApplicationState state) {
@@ -67,6 +69,56 @@ MainPage::MainPage(MainLogic& logic, QWidget* parent) : QWidget(parent), logic_(
                 loggerManager().writeOperationLog(QStringLiteral("didChangeAppLifecycleState----") +
                                                   lifecycleName(state));
             });
+}
+
+void MainPage::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // The window's close button and its minimising are the main page's to handle.
+    if (watchedWindow_ != window()) {
+        if (watchedWindow_) {
+            watchedWindow_->removeEventFilter(this);
+        }
+        watchedWindow_ = window();
+        watchedWindow_->installEventFilter(this);
+    }
+}
+
+std::function<bool()> MainPage::hasSystemTray = &QSystemTrayIcon::isSystemTrayAvailable;
+
+bool MainPage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != watchedWindow_) {
+        return QWidget::eventFilter(watched, event);
+    }
+    if (event->type() == QEvent::Close) {
+        // The window only goes out of sight; the client, and its connection, keep running.
+        event->ignore();
+        closeToTray(watchedWindow_);
+        return true;
+    }
+    if (event->type() == QEvent::WindowStateChange) {
+        const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+        const bool minimised = watchedWindow_->isMinimized();
+        if (minimised != change->oldState().testFlag(Qt::WindowMinimized)) {
+            loggerManager().writeOperationLog(QStringLiteral("onWindowMinimize"));
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void MainPage::closeToTray(QWidget* window) {
+    loggerManager().writeOperationLog(QStringLiteral("onWindowClose"));
+    if (hasSystemTray()) {
+        window->hide();
+        return;
+    }
+    static bool hinted = false;
+    if (!hinted) {
+        hinted = true;
+        loggerManager().writeOperationLog(
+            QStringLiteral("no system tray: the window is minimised instead of hidden; starting "
+                           "the client again brings it back"));
+    }
+    window->showMinimized();
 }
 
 void MainPage::showTab(int index) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
+#include <functional>
 
 class HomeWidget;
 class MainLogic;
@@ -21,8 +23,18 @@ public:
     MainTabButton* tabButton(int index) const;
     MainTabBar* tabBar() const { return tabBar_; }
 
+    // Whether the desktop shows the tray icon. The close button hides the window to the tray;
+    // without a tray it minimises the window instead, so that its taskbar entry (or a second
+    // start of the client) brings it back. Tests put a desktop of their own here.
+    static std::function<bool()> hasSystemTray;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void showTab(int index);
+    void closeToTray(QWidget* window);
 
     MainLogic& logic_;
     HomeWidget* home_;
@@ -31,4 +43,5 @@ private:
     MainTabBar* tabBar_;
     MainTabButton* homeTab_;
     MainTabButton* settingsTab_;
+    QPointer<QWidget> watchedWindow_;
 };
