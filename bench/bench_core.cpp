@@ -3,6 +3,7 @@
 #include "base/file_utils.h"
 #include "base/local_storage.h"
 #include "config/path_constant.h"
+#include "engine/connect_utils.h"
 #include "platform/linux/linux_native_utils.h"
 #include "platform/linux/linux_process_utils.h"
 
@@ -66,6 +67,10 @@ double startUntilAccepting(LinuxNativeUtils& front, bool proxyMode) {
     const quint16 port = freePort();
     FileUtils::writeFile(QStringLiteral("{\"mixed-port\":%1,\"tun\":{\"enable\":false}}").arg(port),
                          PathConstant::configFilePath());
+    // The system proxy takes the port of the configuration the file was written from.
+    PickUpPointConfigResponseData config;
+    config.mixedPort = port;
+    ConnectUtils::cachedConfig = config;
     LocalStorage::setBool(StorageKeys::isUseProxy, proxyMode);
     QElapsedTimer clock;
     clock.start();

@@ -1,9 +1,11 @@
 #include "app/nuvro_app.h"
+#include "app/system_utils.h"
 #include "global/global_state.h"
 #include "global/view_hooks.h"
 #include "i18n/language.h"
 #include "i18n/messages.h"
 #include "support/desktop_sandbox.h"
+#include "support/overlay_window.h"
 #include "support/private_namespace.h"
 #include "support/temp_install.h"
 #include "ui/components/confirm_dialog.h"
@@ -12,8 +14,8 @@
 #include "ui/components/info_dialog.h"
 #include "ui/components/not_available_use_view.h"
 #include "ui/components/overlay_host.h"
-#include "ui/components/rounded_corners_button.h"
 #include "ui/components/toast_overlay.h"
+#include "ui/pages/main/home/home_state_buttons.h"
 #include "ui/pages/main/home/home_widget.h"
 #include "ui/pages/main/main_logic.h"
 #include "ui/pages/main/main_page.h"
@@ -25,7 +27,9 @@
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QApplication>
+#include <QMenu>
 #include <QSignalSpy>
+#include <QSystemTrayIcon>
 #include <QTest>
 
 class TestNuvroApp : public QObject {
@@ -163,20 +167,18 @@ private slots:
     }
 
     void signedOutTheHomeTabLeadsToTheWebSignIn() {
-        auto* signIn = mainPage()->homeWidget()->signInButton();
         GlobalState& state = GlobalState::instance();
-        state.signState.set(SignState::signIn());
-        QVERIFY(!signIn->isVisible());
         state.signState.set(SignState::signOut());
-        QVERIFY(signIn->isVisible());
-        QCOMPARE(signIn->accessibleName(), QString("Sign in"));
+        HomeStateButton* connect = mainPage()->homeWidget()->stateButton();
+        QCOMPARE(connect->accessibleName(), QString("CONNECT"));
 
-        QTest::mouseClick(signIn, Qt::LeftButton);
+        QTest::mouseClick(connect, Qt::LeftButton);
         auto* dialog = qobject_cast<ConfirmDialog*>(app->overlays()->dialogs()->topDialog());
         QVERIFY(dialog);
         QTest::mouseClick(dialog->leftButton(), Qt::LeftButton);
         QTRY_VERIFY(!app->overlays()->dialogs()->topDialog());
         QVERIFY(!state.signInWaiting());
+        QVERIFY(state.isUnConnected());
         state.signState.set(SignState::signIn());
     }
 
@@ -279,6 +281,60 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), signIn);
         QVERIFY(!state.signInWaiting());
         state.signState.set(SignState::signIn());
+
+    // The close button only takes the window out of sight: into the tray, or, on a desktop
+    // without one, down to the taskbar, which is noted once.
+    void closingTheWindowKeepsTheClientRunning_data() {
+        QTest::addColumn<bool>("tray");
+        QTest::newRow("with a tray") << true;
+        QTest::newRow("without a tray") << false;
+    }
+    void closingTheWindowKeepsTheClientRunning() {
+        QFETCH(bool, tray);
+        MainPage::hasSystemTray = [tray] { return tray; };
+        GlobalState::instance().connectState.set(ConnectState::connected);
+        for (int close = 0; close < 2; ++close) {
+            app->show();
+            app->showNormal();
+            QVERIFY(!app->close());
+            QCOMPARE(app->isVisible(), !tray);
+            QCOMPARE(app->isMinimized(), !tray);
+        }
+        const QStringList log = logMessages(install->logRecords());
+        QCOMPARE(log.count("onWindowClose"), 2);
+        QCOMPARE(log.filter("no system tray").size(), tray ? 0 : 1);
+        QVERIFY(GlobalState::instance().isConnected());
+        GlobalState::instance().connectState.set(ConnectState::unConnected);
+        MainPage::hasSystemTray = [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
+        app->showNormal();
+    }
+
+    void minimisingAndRestoringAreLogged() {
+        app->showMinimized();
+        app->showNormal();
+        QCOMPARE(logMessages(install->logRecords()).count("onWindowMinimize"), 2);
+    }
+
+    void theTrayShowsAndHidesTheWindow() {
+        SystemUtils::initSystemTray(app.get());
+        QSystemTrayIcon* tray = SystemUtils::getTray();
+        QVERIFY(tray->toolTip().isEmpty());
+        const QList<QAction*> actions = tray->contextMenu()->actions();
+        QCOMPARE(actions.size(), 3);
+        actions.at(1)->trigger();
+        QVERIFY(!app->isVisible());
+        actions.at(0)->trigger();
+        QVERIFY(app->isVisible());
+
+        app->hide();
+        emit tray->activated(QSystemTrayIcon::Context);
+        QVERIFY(!app->isVisible());
+        emit tray->activated(QSystemTrayIcon::Trigger);
+        QVERIFY(app->isVisible());
+        const QStringList log = logMessages(install->logRecords());
+        QVERIFY(log.contains("eventName: right-click"));
+        QVERIFY(log.contains("eventName: click"));
+        SystemUtils::closeTray();
     }
 
     void backNeverLeavesTheMainPage() {

@@ -3,6 +3,7 @@
 #include "base/file_utils.h"
 #include "base/local_storage.h"
 #include "config/path_constant.h"
+#include "engine/connect_utils.h"
 #include "global/global_state.h"
 #include "platform/linux/core_watch.h"
 #include "platform/linux/linux_connect_utils.h"
@@ -52,10 +53,17 @@ public:
             qWarning("a core watch outlived its test");
         }
         GlobalState::instance().connectState.set(ConnectState::unConnected);
+        ConnectUtils::cachedConfig.reset();
     }
 
+    // The document the core reads, and the configuration it was written from, whose port the
+    // system proxy takes.
     void writeConfig(const QByteArray& config) const {
         FileUtils::writeFile(QString::fromUtf8(config), PathConstant::configFilePath());
+        const auto document = nlohmann::ordered_json::parse(config.toStdString(), nullptr, false);
+        ConnectUtils::cachedConfig =
+            document.is_object() ? std::optional(PickUpPointConfigResponseData::fromJson(document))
+                                 : std::nullopt;
     }
     void useProxy(bool on) const { LocalStorage::setBool(StorageKeys::isUseProxy, on); }
 
@@ -255,8 +263,10 @@ private slots:
         }
         // The watch ended with that report.
         QTRY_VERIFY(QCoreApplication::instance()->findChildren<CoreWatch*>().isEmpty());
-        // Nothing stopped the core, so a proxy set for it stays set until the next stop.
-        QCOMPARE(::proxyMode(), proxyMode ? QString("'manual'") : QString("'none'"));
+        // A proxy pointing at a core that is gone would cut the desktop off: it goes too.
+        QTRY_COMPARE(::proxyMode(), QString("'none'"));
+        QCOMPARE(install.logged("the core ended by itself: system proxy off"),
+                 stateBefore != ConnectState::reloadConnect.value);
     }
 
     void aStartWithoutACoreFails() {
@@ -272,9 +282,7 @@ private slots:
         // No watch runs for a core that never started.
         QTest::qWait(300);
         QVERIFY(!install.logged("加速进程状态"));
-        // The proxy set just before stays until the next stop.
-        QCOMPARE(proxyMode(), QString("'manual'"));
-        install.stop();
+        // The proxy set just before points at nothing: it is taken back at once.
         QCOMPARE(proxyMode(), QString("'none'"));
     }
 

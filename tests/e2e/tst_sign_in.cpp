@@ -25,8 +25,8 @@
 #include "ui/components/dialog_button.h"
 #include "ui/components/dialog_overlay.h"
 #include "ui/components/overlay_host.h"
-#include "ui/components/rounded_corners_button.h"
 #include "ui/components/toast_overlay.h"
+#include "ui/pages/main/home/home_state_buttons.h"
 #include "ui/pages/main/home/home_widget.h"
 #include "ui/pages/main/main_page.h"
 #include "ui/router/navigator.h"
@@ -274,7 +274,8 @@ private slots:
         }
     }
 
-    // The road a person takes: the home tab's button, the confirmation, the browser, and back.
+    // The road a person takes: the home tab's connect button, the confirmation, the browser, and
+    // back.
     void theHomeTabSignsInThroughTheBrowser() {
         NuvroApp app("en_US");
         app.resize(375, 667);
@@ -282,10 +283,10 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&app));
         auto* page = qobject_cast<MainPage*>(app.navigator()->currentPage());
         QVERIFY(page);
-        RoundedCornersButton* signIn = page->homeWidget()->signInButton();
-        QVERIFY(signIn->isVisible());
+        HomeStateButton* connect = page->homeWidget()->stateButton();
+        QVERIFY(connect->isVisible());
 
-        QTest::mouseClick(signIn, Qt::LeftButton);
+        QTest::mouseClick(connect, Qt::LeftButton);
         auto* confirm = qobject_cast<ConfirmDialog*>(app.overlays()->dialogs()->topDialog());
         QVERIFY(confirm);
         QTest::mouseClick(confirm->rightButton(), Qt::LeftButton);
@@ -293,7 +294,7 @@ private slots:
         QVERIFY(browser_->opened.value(0).startsWith(service_.signInPageUrl() + "?code="));
         QTRY_VERIFY(GlobalState::instance().isSignIn());
         QTRY_COMPARE(app.overlays()->toasts()->toast()->text(), QString("Sign in success"));
-        QVERIFY(!signIn->isVisible());
+        QVERIFY(GlobalState::instance().isUnConnected());
         QTRY_VERIFY(!app.overlays()->dialogs()->isLoading());
         QCOMPARE(app.navigator()->routeStack(), QStringList({"/main"}));
         QVERIFY(UserDataProtection::isProtected(userFileBytes()));

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "model/server_config_records.h"
+
 #include <QString>
+#include <optional>
 
 // What the core start needs, handed to its worker by value: the worker touches nothing else.
 struct CoreStartMessage {
@@ -14,14 +17,15 @@ struct CoreStartMessage {
     QString passwordKey;
 
     // The message for a start now: paths, the proxy setting, and the port of the configuration
-    // file that was written for this start.
+    // in use.
     static CoreStartMessage current();
-    // The "mixed-port" of the configuration document at `configFilePath`, in decimal.
-    static QString mixedPortOf(const QString& configFilePath);
+    // The "mixed-port" of `config` in decimal; empty without a configuration or a port.
+    static QString mixedPortOf(const std::optional<PickUpPointConfigResponseData>& config);
 };
 
 // The core-start worker: in proxy mode it points the system proxy at the core's port first,
-// then starts the core. The answer is whether the core process was created.
+// then starts the core, and takes the proxy back when the core could not be started. The answer
+// is whether the core process was created.
 class CoreStartWorker {
 public:
     static bool run(const CoreStartMessage& message);

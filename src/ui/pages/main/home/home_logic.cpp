@@ -94,7 +94,8 @@ QCoro::Task<void> HomeLogic::clickConnect() {
     log(QStringLiteral("clickConnect"));
     if (global().isSignOut()) {
         log(QStringLiteral("unsign in to sign in"));
-        co_await LoginUtils::toLoginH5();
+        // Opened, not awaited: the browser may stay open for long, and the button stays free.
+        QCoro::connect(LoginUtils::toLoginH5(), this, [] {});
         co_return;
     }
     co_await readyConnect();

@@ -14,6 +14,7 @@
 #include "ui/pages/main/home/location_row.h"
 #include "ui/router/navigator.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -44,6 +45,15 @@ public:
         QSizePolicy policy = sizePolicy();
         policy.setRetainSizeWhenHidden(true);
         setSizePolicy(policy);
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            click();
+            return;
+        }
+        QPushButton::keyPressEvent(event);
     }
 };
 
@@ -159,7 +169,7 @@ QCoro::Task<void> HomeWidget::_clickLocation() {
     log(QStringLiteral("_clickLocation trigger"));
     GlobalState& global = GlobalState::instance();
     if (global.isSignOut()) {
-        co_await LoginUtils::toLoginH5();
+        QCoro::connect(LoginUtils::toLoginH5(), this, [] {});
         co_return;
     }
     if (global.isConnecting()) {

@@ -1,0 +1,264 @@
+// The main road's speed: from a click on the connect button of the real main window to the
+// connected state and to the core's proxy port taking connections, in proxy mode against the
+// local reference service and core, beside its floor (the same run's service round trips plus
+// the core's own spawn-to-listen time, measured alone); the disconnect time; and the longest
+// stall of the UI thread during each. Runs in a private namespace, as the client ends any core
+// it finds.
+#include "app/nuvro_app.h"
+#include "base/local_storage.h"
+#include "config/app_config.h"
+#include "config/path_constant.h"
+#include "engine/connect_utils.h"
+#include "global/global_state.h"
+#include "i18n/language.h"
+#include "network/api/base_client_user_api.h"
+#include "network/api/group_rule_api.h"
+#include "network/api/ip_info_api.h"
+#include "network/api/pick_up_point_api.h"
+#include "platform/client_manager.h"
+#include "platform/linux/linux_connect_utils.h"
+#include "platform/platform_native_utils.h"
+#include "support/desktop_sandbox.h"
+#include "support/private_namespace.h"
+#include "support/reference_core.h"
+#include "support/reference_service.h"
+#include "support/service_sign_in.h"
+#include "ui/components/dialog_overlay.h"
+#include "ui/components/overlay_host.h"
+#include "ui/pages/main/home/home_state_buttons.h"
+#include "ui/pages/main/home/home_widget.h"
+#include "ui/pages/main/main_page.h"
+#include "ui/router/navigator.h"
+
+#include <qcoro/qcorofuture.h>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFutureWatcher>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+constexpr int kRuns = 7;
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The longest time the UI thread did not get round to a 1-millisecond timer.
+class StallMeter : public QObject {
+public:
+    StallMeter() {
+        timer_.setTimerType(Qt::PreciseTimer);
+        timer_.setInterval(1);
+        QObject::connect(&timer_, &QTimer::timeout, this, [this] {
+            longest_ = std::max(longest_, clock_.nsecsElapsed() / 1e6);
+            clock_.restart();
+        });
+    }
+    void start() {
+        longest_ = 0;
+        clock_.start();
+        timer_.start();
+    }
+    double stop() {
+        timer_.stop();
+        return longest_;
+    }
+
+private:
+    QTimer timer_;
+    QElapsedTimer clock_;
+    double longest_ = 0;
+};
+
+// Runs the event loop until `done` holds; it is checked whenever the connection state changes
+// and whenever `poll` fires.
+void runUntil(const std::function<bool()>& done) {
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done()) {
+            loop.quit();
+        }
+    });
+    poll.start(1);
+    if (!done()) {
+        loop.exec();
+    }
+}
+
+// True once a connection to the loopback `port` succeeds; polled off the UI thread.
+bool waitUntilAccepting(quint16 port, int timeoutMs = 10000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < timeoutMs) {
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, port);
+        if (socket.waitForConnected(50)) {
+            return true;
+        }
+        QThread::usleep(200);
+    }
+    return false;
+}
+
+// The requests a connect makes, one after the other as the road makes them: the region check,
+// the public-IP record, then the configuration and the rules together.
+double serviceRoundTrips() {
+    QElapsedTimer clock;
+    clock.start();
+    QCoro::waitFor([]() -> QCoro::Task<void> {
+        co_await BaseClientUserApi::instance().checkRegionalAvailability();
+        const auto record = co_await IpInfoAPi::instance().getIpInfoAsync();
+        const QString country = record && record->countryCode ? *record->countryCode : "CN";
+        auto config = PickUpPointApi::instance().getPickUpPointConfigAsync(country);
+        auto rules = GroupRuleApi::instance().getRuleListAsync(country);
+        co_await config;
+        co_await rules;
+    }());
+    return clock.nsecsElapsed() / 1e6;
+}
+
+// The core alone, on the configuration the client wrote: from its spawn to its port taking
+// connections.
+double coreSpawnToListen(quint16 port) {
+    QElapsedTimer clock;
+    clock.start();
+    LinuxConnectUtils::connect(PathConstant::assetsDirPath(), PathConstant::windowsExeFilePath(),
+                               AppConfig::instance().environment.aesKey);
+    const bool listening = waitUntilAccepting(port);
+    const double elapsed = clock.nsecsElapsed() / 1e6;
+    LinuxConnectUtils::stopCore();
+    return listening ? elapsed : -1;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    if (!insidePrivateNamespace()) {
+        if (const auto exitCode = private_namespace::rerunInside(argc, argv)) {
+            return *exitCode;
+        }
+        std::printf("connect: skipped, no private namespace here: %s\n",
+                    qPrintable(privateNamespaceUnavailableReason()));
+        return 0;
+    }
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    DesktopSandbox desktop;
+    ReferenceService service;
+    if (!service.start()) {
+        std::printf("connect: the reference service did not start\n");
+        return 1;
+    }
+    QTemporaryDir scratch;
+    PathConstant::init(scratch.filePath("install"));
+    QDir().mkpath(PathConstant::configDirPath());
+    QFile::copy(referenceCorePath(), PathConstant::windowsExeFilePath());
+    const QString environmentFile = scratch.filePath("environment.json");
+    QFile file(environmentFile);
+    file.open(QIODevice::WriteOnly);
+    file.write(QByteArray::fromStdString(service.environment().dump()));
+    file.close();
+    AppConfig::instance().environment = Environment::load(environmentFile);
+    PlatformNativeUtils::init();
+    ClientManager::init();
+    LocalStorage::initWithFile(PathConstant::windowsSpFilePath());
+    LocalStorage::setBool(StorageKeys::isUseProxy, true);
+    Language::currentLocale().set(QLocale(QLocale::English, QLocale::UnitedStates));
+    GlobalState& global = GlobalState::instance();
+    global.init(false);
+    if (signInThroughApi("alice@nuvro.test", "Passw0rd!", "bench-connect").isEmpty()) {
+        std::printf("connect: the sign-in failed\n");
+        return 1;
+    }
+    global.signState.set(SignState::signIn());
+
+    NuvroApp app("en_US");
+    app.resize(375, 667);
+    app.show();
+    QTest::qWaitForWindowExposed(&app);
+    // The late start-up phase ends with the country database in place.
+    QTest::qWaitFor([] { return QFile::exists(PathConstant::dbFilePath()); }, 10000);
+    HomeWidget* home = app.navigator()->findChild<MainPage*>()->homeWidget();
+    const auto click = [home] { QTest::mouseClick(home->stateButton(), Qt::LeftButton); };
+
+    // A connect that fails ends back in the unconnected state.
+    bool failed = false;
+    global.connectState.listen(&app, [&failed](const ConnectState& state) {
+        failed = state == ConnectState::unConnected;
+    });
+    StallMeter stalls;
+    std::vector<double> connected, accepting, disconnected, connectStalls, disconnectStalls;
+    quint16 port = 0;
+    for (int run = 0; run < kRuns; ++run) {
+        QElapsedTimer clock;
+        stalls.start();
+        clock.start();
+        click();
+        failed = false;
+        runUntil([&] { return global.isConnected() || failed; });
+        if (failed) {
+            std::printf("connect: the connect failed\n");
+            return 1;
+        }
+        connected.push_back(clock.nsecsElapsed() / 1e6);
+        port = static_cast<quint16>(ConnectUtils::cachedConfig->mixedPort.value_or(0));
+        QFutureWatcher<bool> probe;
+        probe.setFuture(QtConcurrent::run(&waitUntilAccepting, port, 10000));
+        runUntil([&] { return probe.isFinished(); });
+        if (!probe.result()) {
+            std::printf("connect: the core never took connections\n");
+            return 1;
+        }
+        accepting.push_back(clock.nsecsElapsed() / 1e6);
+        connectStalls.push_back(stalls.stop());
+
+        stalls.start();
+        clock.restart();
+        click();
+        runUntil([&] { return global.isUnConnected() && !app.overlays()->dialogs()->isLoading(); });
+        disconnected.push_back(clock.nsecsElapsed() / 1e6);
+        disconnectStalls.push_back(stalls.stop());
+    }
+
+    std::vector<double> roundTrips, spawns;
+    for (int run = 0; run < kRuns; ++run) {
+        roundTrips.push_back(serviceRoundTrips());
+        const double spawn = coreSpawnToListen(port);
+        if (spawn < 0) {
+            std::printf("connect: the core alone never took connections\n");
+            return 1;
+        }
+        spawns.push_back(spawn);
+    }
+
+    const double floor = median(roundTrips) + median(spawns);
+    std::printf("click to connected state (proxy mode): median %.1f ms\n", median(connected));
+    std::printf(
+        "click to the proxy taking connections: median %.1f ms; floor %.1f ms (service round "
+        "trips %.1f ms + core spawn-to-listen %.1f ms); %.2fx the floor (goal: within 1.2x)\n",
+        median(accepting), floor, median(roundTrips), median(spawns), median(accepting) / floor);
+    std::printf(
+        "click to disconnected (loading gone): median %.1f ms (the stop's own 500 ms settle "
+        "included; the 2 s grace is spent only on a core that ignores the interrupt)\n",
+        median(disconnected));
+    std::printf(
+        "longest UI-thread stall: connect %.1f ms, disconnect %.1f ms (worst of %d runs; goal: "
+        "under 50 ms)\n",
+        *std::max_element(connectStalls.begin(), connectStalls.end()),
+        *std::max_element(disconnectStalls.begin(), disconnectStalls.end()), kRuns);
+    global.signState.set(SignState::signOut());
+    return 0;
+}
