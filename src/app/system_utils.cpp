@@ -92,7 +92,8 @@ QCoro::Task<void> SystemUtils::exit() {
         // A connected state means that this platform's front started the core.
         DialogUtils::showLoading();
         co_await PlatformNativeUtils::closeConnect();
-        co_await DialogUtils::dismissDialog();
+        auto dismissal = DialogUtils::dismissDialog();
+        co_await dismissal;
     }
     closeApp();
 }

@@ -125,8 +125,10 @@ QCoro::Task<void> HomeLogic::readyConnect() {
         state.preparing.set(false);
         co_return;
     }
-    const bool otherVpn =
-        co_await NetworkUtils::isVpnActive(ClientManager::client->getOtherVpnList());
+    // Arguments of an awaited call are named first: a temporary inside the co_await expression
+    // may be destroyed twice by this compiler.
+    auto vpnCheck = NetworkUtils::isVpnActive(ClientManager::client->getOtherVpnList());
+    const bool otherVpn = co_await vpnCheck;
     if (!self) {
         co_return;
     }
@@ -160,8 +162,9 @@ void HomeLogic::connectFail() {
 
 QCoro::Task<void> HomeLogic::_startConnected(int attempt, ConnectState expected) {
     QPointer<HomeLogic> self(this);
-    co_await DBUtils::copyAssetsFile(PathConstant::dbFilePath(),
-                                     QString::fromLatin1(DBUtils::kCountryDatabaseAsset));
+    auto copy = DBUtils::copyAssetsFile(PathConstant::dbFilePath(),
+                                        QString::fromLatin1(DBUtils::kCountryDatabaseAsset));
+    co_await copy;
     if (!self || !owns(attempt, expected)) {
         co_return;
     }
@@ -207,7 +210,8 @@ QCoro::Task<void> HomeLogic::stopConnect() {
                             {{QStringLiteral("timestamp"), TimeText::plain()},
                              {QStringLiteral("mode"), QStringLiteral("smart")},
                              {QStringLiteral("success"), QStringLiteral("true")}});
-    co_await DialogUtils::dismissDialog();
+    auto dismissal = DialogUtils::dismissDialog();
+    co_await dismissal;
     if (!global().isConnecting() && !global().isReloadConnect()) {
         global().connectState.set(ConnectState::unConnected);
     }
@@ -259,8 +263,8 @@ void HomeLogic::switchConnectType() {
 }
 
 QCoro::Task<void> HomeLogic::getVersionInfo() {
-    const NetResponse answer =
-        co_await ClientApi::instance().getAppVersion(DeviceUtils::getDeviceType());
+    auto request = ClientApi::instance().getAppVersion(DeviceUtils::getDeviceType());
+    const NetResponse answer = co_await request;
     if (!answer.isSuccess()) {
         ToastUtils::show(answer.msg.value_or(QString()));
         co_return;

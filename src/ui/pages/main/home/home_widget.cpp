@@ -181,7 +181,8 @@ QCoro::Task<void> HomeWidget::_clickLocation() {
         co_return;
     }
     QPointer<HomeWidget> self(this);
-    const QVariant applied = co_await navigator->toNamed(QStringLiteral("/locationList"));
+    auto list = navigator->toNamed(QStringLiteral("/locationList"));
+    const QVariant applied = co_await list;
     if (!self) {
         co_return;
     }
