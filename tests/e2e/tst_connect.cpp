@@ -86,15 +86,22 @@ private:
     ReferenceService service_;
     std::unique_ptr<TempInstall> install_;
     std::unique_ptr<NuvroApp> app_;
-    QList<int> states_;
+    // The connection states the client went through, as "1,2,0".
+    QStringList states_;
 
     GlobalState& global() { return GlobalState::instance(); }
     MainPage* mainPage() { return app_->navigator()->findChild<MainPage*>(); }
     HomeWidget* home() { return mainPage()->homeWidget(); }
     HomeStateButton* button() { return home()->stateButton(); }
     void click() { QTest::mouseClick(button(), Qt::LeftButton); }
-    QString toast() { return app_->overlays()->toasts()->toast()->text(); }
-    bool toastShown() { return app_->overlays()->toasts()->toast()->isVisible(); }
+    QString toast() {
+        const QLabel* shown = app_->overlays()->toasts()->toast();
+        return shown ? shown->text() : QString();
+    }
+    bool toastShown() {
+        const QLabel* shown = app_->overlays()->toasts()->toast();
+        return shown && shown->isVisible();
+    }
     QStringList log() const { return logMessages(install_->logRecords()); }
     void useProxy(bool on) { LocalStorage::setBool(StorageKeys::isUseProxy, on); }
 
@@ -128,8 +135,8 @@ private slots:
         SignOutSteps& steps = GlobalState::instance().signOutSteps();
         steps.closeConnect = [] { PlatformNativeUtils::closeConnect(); };
         steps.clearUserCache = &UserUtils::clearUserCache;
-        global().connectState.listen(this,
-                                     [this](const ConnectState& state) { states_ << state.value; });
+        global().connectState.listen(
+            this, [this](const ConnectState& state) { states_ << QString::number(state.value); });
         // The late start-up phase runs once per client: here, before any window, so that its
         // end of leftover cores never meets a test's core. It also starts following the network,
         // which shows the TUN adapter.
@@ -174,7 +181,7 @@ private slots:
     void theProxyRoad() {
         QCOMPARE(proxyMode(), QString("'none'"));
         QVERIFY(connectThroughTheButton());
-        QCOMPARE(states_, QList<int>({1, 2}));
+        QCOMPARE(states_.join(','), QString("1,2"));
         QVERIFY(qobject_cast<ConnectedButton*>(button()));
         QCOMPARE(home()->stateLine()->text(), QString("You are protected"));
 
@@ -197,7 +204,7 @@ private slots:
         QVERIFY(stopThroughTheButton());
         QVERIFY(runningCores().isEmpty());
         QCOMPARE(proxyMode(), QString("'none'"));
-        QCOMPARE(states_, QList<int>({1, 2, 0}));
+        QCOMPARE(states_.join(','), QString("1,2,0"));
         QVERIFY(qobject_cast<UnConnectButton*>(button()));
         QVERIFY(log().contains("closeConnect"));
     }
@@ -214,7 +221,7 @@ private slots:
         useProxy(false);
 
         QVERIFY(connectThroughTheButton());
-        QCOMPARE(states_, QList<int>({1, 2}));
+        QCOMPARE(states_.join(','), QString("1,2"));
         QVERIFY(QNetworkInterface::interfaceFromName("nuvro0").isValid());
         QTRY_COMPARE(FileUtils::readFile(calls), QString("dns nuvro0 198.18.0.2\n"));
         QCOMPARE(proxyMode(), QString("'none'"));
@@ -222,30 +229,32 @@ private slots:
         QVERIFY(stopThroughTheButton());
         QTRY_VERIFY(!QNetworkInterface::interfaceFromName("nuvro0").isValid());
         QVERIFY(runningCores().isEmpty());
-        QCOMPARE(states_, QList<int>({1, 2, 0}));
+        QCOMPARE(states_.join(','), QString("1,2,0"));
     }
 
     // Each failure ends in its state with its message, and no core is left running.
     void aFailedConnect_data() {
         QTest::addColumn<QString>("failure");
         QTest::addColumn<QString>("message");
-        QTest::addColumn<QList<int>>("states");
-        QTest::newRow("region check refused")
-            << "region"
-            << "Nuvro is not available in your region" << QList<int>();
-        QTest::newRow("no public-IP record")
-            << "ip" << translate("networkDataIsNull") << QList<int>({1, 0});
+        QTest::addColumn<QString>("states");
+        QTest::newRow("region check refused") << "region"
+                                              << "Nuvro is not available in your region"
+                                              << "";
+        QTest::newRow("no public-IP record") << "ip" << translate("networkDataIsNull") << "1,0";
         QTest::newRow("configuration refused") << "config"
-                                               << "Forced failure" << QList<int>({1, 0});
+                                               << "Forced failure"
+                                               << "1,0";
         QTest::newRow("rules refused") << "rules"
-                                       << "Forced failure" << QList<int>({1, 0});
+                                       << "Forced failure"
+                                       << "1,0";
         QTest::newRow("core missing") << "no core"
-                                      << "Connection failed" << QList<int>({1, 0});
+                                      << "Connection failed"
+                                      << "1,0";
     }
     void aFailedConnect() {
         QFETCH(QString, failure);
         QFETCH(QString, message);
-        QFETCH(QList<int>, states);
+        QFETCH(QString, states);
         if (failure == "region") {
             QVERIFY(service_.patchState({{"ipInfo", {{"country_code", "KP"}}}}));
         } else if (failure == "ip") {
@@ -261,7 +270,7 @@ private slots:
         click();
         QTRY_VERIFY_WITH_TIMEOUT(toastShown(), 15000);
         QCOMPARE(toast(), message);
-        QTRY_COMPARE(states_, states);
+        QTRY_COMPARE(states_.join(','), states);
         QVERIFY(global().isUnConnected());
         QVERIFY(qobject_cast<UnConnectButton*>(button()));
         QVERIFY(runningCores().isEmpty());
@@ -278,7 +287,7 @@ private slots:
         QVERIFY(service_.addRule({{"path", "/brimsel/api/groupRule/get"}, {"status", 500}}));
         states_.clear();
         click();
-        QTRY_COMPARE_WITH_TIMEOUT(states_, QList<int>({1, 0}), 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(states_.join(','), QString("1,0"), 15000);
         QCOMPARE(ConnectUtils::cachedConfig->toString(), config);
         QCOMPARE(ConnectUtils::cachedRules->toString(), rules);
     }
@@ -310,7 +319,7 @@ private slots:
         QFETCH(QByteArray, value);
         ScopedEnvironmentVariable misbehaving(variable.constData(), value);
         click();
-        QTRY_COMPARE_WITH_TIMEOUT(states_, QList<int>({1, 2, 0}), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(states_.join(','), QString("1,2,0"), 20000);
         QVERIFY(qobject_cast<UnConnectButton*>(button()));
         QTRY_COMPARE(proxyMode(), QString("'none'"));
         QVERIFY(runningCores().isEmpty());
@@ -320,19 +329,21 @@ private slots:
     void aStopOfACoreThatIgnoresTheInterrupt() {
         ScopedEnvironmentVariable ignoring("NUVRO_CORE_TEST_IGNORE_SIGINT", "1");
         QVERIFY(connectThroughTheButton());
+        QTRY_VERIFY(FileUtils::readFile(PathConstant::vpnLogFilePath())
+                        .contains("test switch: ignoring the console interrupt"));
         QVERIFY(stopThroughTheButton());
         QVERIFY(log().contains("SIGKILL---true "));
         QVERIFY(runningCores().isEmpty());
         QCOMPARE(proxyMode(), QString("'none'"));
-        QCOMPARE(states_, QList<int>({1, 2, 0}));
+        QCOMPARE(states_.join(','), QString("1,2,0"));
     }
 
     void aSignOutWhileConnecting() {
         QVERIFY(service_.addRule({{"path", "/brimsel/api/pickUpPoint/config"}, {"delayMs", 1500}}));
         click();
-        QTRY_COMPARE(states_, QList<int>({1}));
+        QTRY_COMPARE(states_.join(','), QString("1"));
         global().signState.set(SignState::signOut());
-        QCOMPARE(states_, QList<int>({1, 0}));
+        QCOMPARE(states_.join(','), QString("1,0"));
         // The delayed answer arrives and starts nothing.
         const auto answered = [this] {
             const Json requests = service_.requestsTo("/brimsel/api/pickUpPoint/config");
@@ -341,7 +352,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(answered(), 10000);
         QTest::qWait(1000);
         QVERIFY(runningCores().isEmpty());
-        QCOMPARE(states_, QList<int>({1, 0}));
+        QCOMPARE(states_.join(','), QString("1,0"));
         QCOMPARE(proxyMode(), QString("'none'"));
     }
 
@@ -354,7 +365,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(global().isConnected(), 20000);
         QCOMPARE(service_.requestsTo("/brimsel/api/clientUser/regionalRestrict/check").size(),
                  size_t(1));
-        QCOMPARE(states_, QList<int>({1, 2}));
+        QCOMPARE(states_.join(','), QString("1,2"));
         QCOMPARE(runningCores().size(), 1);
     }
 
@@ -375,7 +386,7 @@ private slots:
         list->selectLocation(chosen);
         list->apply();
 
-        QTRY_COMPARE_WITH_TIMEOUT(states_, QList<int>({4, 2}), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(states_.join(','), QString("4,2"), 20000);
         QCOMPARE(runningCores().size(), 1);
         QVERIFY(runningCores().value(0) != oldCore);
         const QString after = FileUtils::readFile(PathConstant::configFilePath());
@@ -403,7 +414,7 @@ private slots:
         list->apply();
 
         QTRY_VERIFY_WITH_TIMEOUT(global().isUnConnected(), 20000);
-        QCOMPARE(states_, QList<int>({0}));
+        QCOMPARE(states_.join(','), QString("0"));
         auto* dialog = qobject_cast<InfoDialog*>(app_->overlays()->dialogs()->topDialog());
         QVERIFY(dialog);
         QCOMPARE(dialog->content(), QString("获取配置失败，已断开连接"));

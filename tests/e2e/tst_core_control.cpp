@@ -188,10 +188,10 @@ private slots:
         QVERIFY(install.coreLog().contains("received SIGINT, stopping"));
         QCOMPARE(install.corePid(), -1);
         QCOMPARE(proxyMode(), QString("'none'"));
-        // The watch then finds it gone and, the client still counting as connected, drops the
-        // state.
-        QTRY_VERIFY(install.logged("加速进程状态------false"));
-        QTRY_VERIFY(GlobalState::instance().isUnConnected());
+        // The watch ended with the stop: a core stopped on purpose is not reported as gone.
+        QVERIFY(QCoreApplication::instance()->findChildren<CoreWatch*>().isEmpty());
+        QTest::qWait(300);
+        QVERIFY(!install.logged("加速进程状态------false"));
     }
 
     void aCoreThatIgnoresSigintIsKilledAfterTheGrace() {

@@ -187,10 +187,22 @@ void LinuxConnectUtils::stopCore(const std::function<ProcessLookup()>& lookupCor
     }
 }
 
+QPointer<CoreWatch>& LinuxConnectUtils::currentWatch() {
+    static QPointer<CoreWatch> watch;
+    return watch;
+}
+
+void LinuxConnectUtils::endWatch() {
+    // Ends its thread and drops the reports it has not delivered yet.
+    delete currentWatch();
+}
+
 void LinuxConnectUtils::monitorDerirezeExe(std::function<void()> onCoreGone) {
+    endWatch();
     // Owned by the application, so that a watch still running at exit is ended with it.
     auto* watch = new CoreWatch(&LinuxProcessUtils::getProcessId, CoreWatch::kInterval,
                                 QCoreApplication::instance());
+    currentWatch() = watch;
     QObject::connect(watch, &CoreWatch::reported, watch, [onCoreGone](bool alive) {
         log(QStringLiteral("加速进程状态------") + yesNo(alive));
         if (!alive && !GlobalState::instance().isUnConnected()) {

@@ -2,6 +2,9 @@
 
 #include "platform/linux/linux_process_utils.h"
 
+class CoreWatch;
+
+#include <QPointer>
 #include <QString>
 #include <chrono>
 #include <functional>
@@ -26,6 +29,13 @@ public:
         const std::function<ProcessLookup()>& lookup = &LinuxProcessUtils::getProcessId);
 
     // Watches the core from now on (CoreWatch), logging each report; when the core is found gone
-    // while the client does not count as unconnected, runs `onCoreGone` on the UI thread.
+    // while the client does not count as unconnected, runs `onCoreGone` on the UI thread. One
+    // watch runs at a time: a new one ends the one before.
     static void monitorDerirezeExe(std::function<void()> onCoreGone);
+    // Ends the watch before its core is stopped: its look after the stop, made while a new
+    // connect is still starting its core, would take that connect for ended.
+    static void endWatch();
+
+private:
+    static QPointer<CoreWatch>& currentWatch();
 };

@@ -57,6 +57,8 @@ QCoro::Task<bool> LinuxNativeUtils::startConnect() {
 
 QCoro::Task<bool> LinuxNativeUtils::closeConnect() {
     loggerManager().writeOperationLog(QString::fromUtf8(OperationLogTexts::closeConnect));
+    // The watch is for a core that ends by itself, not for one stopped here.
+    LinuxConnectUtils::endWatch();
     // The proxy goes off whether or not a core was found and stopped.
     co_await QtConcurrent::run([] {
         LinuxConnectUtils::stopCore();

@@ -155,6 +155,8 @@ void HomeWidget::showConnectState() {
     }
     button_ = next;
     buttonSlot_->layout()->addWidget(button_);
+    // Added to a screen already on show, it shows only when told.
+    button_->show();
     if (hadFocus && button_->focusPolicy() != Qt::NoFocus) {
         button_->setFocus();
     }
