@@ -166,12 +166,7 @@ int main(int argc, char* argv[]) {
     PathConstant::init(scratch.filePath("install"));
     QDir().mkpath(PathConstant::configDirPath());
     QFile::copy(referenceCorePath(), PathConstant::windowsExeFilePath());
-    const QString environmentFile = scratch.filePath("environment.json");
-    QFile file(environmentFile);
-    file.open(QIODevice::WriteOnly);
-    file.write(QByteArray::fromStdString(service.environment().dump()));
-    file.close();
-    AppConfig::instance().environment = Environment::load(environmentFile);
+    AppConfig::instance().environment = service.clientEnvironment();
     PlatformNativeUtils::init();
     ClientManager::init();
     LocalStorage::initWithFile(PathConstant::windowsSpFilePath());

@@ -22,6 +22,7 @@
 #include "support/private_namespace.h"
 #include "support/reference_core.h"
 #include "support/reference_service.h"
+#include "support/resolvectl_recorder.h"
 #include "support/scoped_environment.h"
 #include "support/service_sign_in.h"
 #include "support/temp_install.h"
@@ -120,12 +121,8 @@ private:
 private slots:
     void initTestCase() {
         QVERIFY(service_.start());
-        QTemporaryDir dir;
-        FileUtils::writeFile(QString::fromStdString(service_.environment().dump()),
-                             dir.filePath("environment.json"));
         QString note;
-        AppConfig::instance().environment =
-            Environment::load(dir.filePath("environment.json"), &note);
+        AppConfig::instance().environment = service_.clientEnvironment(&note);
         QVERIFY2(note.isEmpty(), qPrintable(note));
         PlatformNativeUtils::init();
         ClientManager::init();
@@ -210,20 +207,13 @@ private slots:
     }
 
     void theTunRoad() {
-        // resolvectl is a recorder here: no resolver service runs in the namespace.
-        QTemporaryDir tools;
-        const QString calls = tools.filePath("resolvectl.calls");
-        FileUtils::writeFile("#!/bin/sh\necho \"$@\" >> '" + calls + "'\n",
-                             tools.filePath("resolvectl"));
-        QFile::setPermissions(tools.filePath("resolvectl"),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        ScopedEnvironmentVariable path("PATH", tools.path().toUtf8() + ":" + qgetenv("PATH"));
+        ResolvectlRecorder resolvectl;
         useProxy(false);
 
         QVERIFY(connectThroughTheButton());
         QCOMPARE(states_.join(','), QString("1,2"));
         QVERIFY(QNetworkInterface::interfaceFromName("nuvro0").isValid());
-        QTRY_COMPARE(FileUtils::readFile(calls), QString("dns nuvro0 198.18.0.2\n"));
+        QTRY_COMPARE(resolvectl.calls(), QString("dns nuvro0 198.18.0.2\n"));
         QCOMPARE(proxyMode(), QString("'none'"));
 
         QVERIFY(stopThroughTheButton());

@@ -15,6 +15,7 @@
 #include "support/echo_server.h"
 #include "support/private_namespace.h"
 #include "support/reference_core.h"
+#include "support/resolvectl_recorder.h"
 #include "support/scoped_environment.h"
 #include "support/temp_install.h"
 
@@ -391,14 +392,7 @@ private slots:
 
     void tunModeTheAdapterMarksTheConnectionUp() {
         NUVRO_REQUIRE_PRIVATE_NAMESPACE();
-        // resolvectl is a recorder here: no resolver service runs in the namespace.
-        QTemporaryDir tools;
-        const QString calls = tools.filePath("resolvectl.calls");
-        FileUtils::writeFile("#!/bin/sh\necho \"$@\" >> '" + calls + "'\n",
-                             tools.filePath("resolvectl"));
-        QFile::setPermissions(tools.filePath("resolvectl"),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        ScopedEnvironmentVariable path("PATH", tools.path().toUtf8() + ":" + qgetenv("PATH"));
+        ResolvectlRecorder resolvectl;
 
         CoreInstall install;
         LinuxNetworkUtils listener;
@@ -411,13 +405,13 @@ private slots:
         QVERIFY(adapter.isValid());
         QVERIFY(install.logged("适配器index：" + QString::number(adapter.index())));
         QVERIFY(install.logged("设置dns成功"));
-        QTRY_COMPARE(FileUtils::readFile(calls), QString("dns nuvro0 198.18.0.2\n"));
+        QTRY_COMPARE(resolvectl.calls(), QString("dns nuvro0 198.18.0.2\n"));
 
         install.stop();
         QTRY_VERIFY(!QNetworkInterface::interfaceFromName("nuvro0").isValid());
         // Later changes find the client connected or the adapter gone: DNS was set once.
         QTest::qWait(300);
-        QCOMPARE(FileUtils::readFile(calls), QString("dns nuvro0 198.18.0.2\n"));
+        QCOMPARE(resolvectl.calls(), QString("dns nuvro0 198.18.0.2\n"));
     }
 };
 

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QNetworkReply>
 #include <QSslCertificate>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QUrlQuery>
 #include <QUuid>
@@ -214,4 +215,14 @@ int ReferenceService::closeWebSockets(const QString& deviceCode) {
 
 ReferenceService::Json ReferenceService::webSocketConnections() {
     return control("GET", QStringLiteral("/ws")).value_or(Json::array());
+}
+
+Environment ReferenceService::clientEnvironment(QString* note) const {
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("environment.json")));
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(QByteArray::fromStdString(environment().dump()));
+        file.close();
+    }
+    return Environment::load(file.fileName(), note);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "config/environment.h"
+
 #include <QByteArray>
 #include <QNetworkAccessManager>
 #include <QProcess>
@@ -34,6 +36,9 @@ public:
     const Json& addresses() const { return addresses_; }
     // The members of the client's environment.json that point it at this service.
     Json environment() const;
+    // The client's settings of the build as that environment.json makes them; `note` gets what
+    // the loading had to say (empty when all went well).
+    Environment clientEnvironment(QString* note = nullptr) const;
 
     // One call of the control API ("/journal", "/rules" ...); absent on failure.
     std::optional<Json> control(const QByteArray& method, const QString& path,
