@@ -25,7 +25,8 @@ QuitOnSignals::QuitOnSignals(QObject* parent) : QObject(parent) {
     connect(notifier, &QSocketNotifier::activated, this, [] {
         char byte = 0;
         [[maybe_unused]] auto read = ::read(signalPipe[0], &byte, 1);
-        QCoreApplication::quit();
+        // Not quit(): that asks the windows to close first, and the main window only hides.
+        QCoreApplication::exit(0);
     });
     struct sigaction action {};
     action.sa_handler = onSignal;
