@@ -183,9 +183,12 @@ int main(int argc, char* argv[]) {
     NuvroApp app("en_US");
     app.resize(375, 667);
     app.show();
-    QTest::qWaitForWindowExposed(&app);
     // The late start-up phase ends with the country database in place.
-    QTest::qWaitFor([] { return QFile::exists(PathConstant::dbFilePath()); }, 10000);
+    if (!QTest::qWaitForWindowExposed(&app) ||
+        !QTest::qWaitFor([] { return QFile::exists(PathConstant::dbFilePath()); }, 10000)) {
+        std::printf("connect: the main window did not come up\n");
+        return 1;
+    }
     HomeWidget* home = app.navigator()->findChild<MainPage*>()->homeWidget();
     const auto click = [home] { QTest::mouseClick(home->stateButton(), Qt::LeftButton); };
 

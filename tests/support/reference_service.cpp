@@ -224,5 +224,6 @@ Environment ReferenceService::clientEnvironment(QString* note) const {
         file.write(QByteArray::fromStdString(environment().dump()));
         file.close();
     }
-    return Environment::load(file.fileName(), note);
+    QString ignored;
+    return Environment::load(file.fileName(), note ? note : &ignored);
 }
