@@ -119,8 +119,10 @@ double serviceRoundTrips() {
     QElapsedTimer clock;
     clock.start();
     QCoro::waitFor([]() -> QCoro::Task<void> {
-        co_await BaseClientUserApi::instance().checkRegionalAvailability();
-        const auto record = co_await IpInfoAPi::instance().getIpInfoAsync();
+        auto regionCheck = BaseClientUserApi::instance().checkRegionalAvailability();
+        co_await regionCheck;
+        auto ipInfo = IpInfoAPi::instance().getIpInfoAsync();
+        const auto record = co_await ipInfo;
         const QString country = record && record->countryCode ? *record->countryCode : "CN";
         auto config = PickUpPointApi::instance().getPickUpPointConfigAsync(country);
         auto rules = GroupRuleApi::instance().getRuleListAsync(country);

@@ -1,7 +1,7 @@
 #include "app/environment_phase.h"
 
-#include "base/detached_task.h"
 #include "app/system_utils.h"
+#include "base/detached_task.h"
 #include "base/logger_manager.h"
 #include "config/app_config.h"
 #include "config/path_constant.h"

@@ -1,6 +1,7 @@
 #include "app/system_utils.h"
 
 #include "app/window_front.h"
+#include "base/detached_task.h"
 #include "base/logger_manager.h"
 #include "global/global_state.h"
 #include "platform/platform_native_utils.h"
@@ -47,7 +48,7 @@ QPointer<QWidget>& SystemUtils::window() {
 
 QSystemTrayIcon* SystemUtils::getTray() {
     if (!tray()) {
-        tray() = new QSystemTrayIcon(QIcon(QStringLiteral(":/svg/home_icon_logo.svg")), qApp);
+        tray() = new QSystemTrayIcon(QIcon(QStringLiteral(":/assets/app_icon.png")), qApp);
     }
     return tray();
 }
@@ -69,7 +70,7 @@ void SystemUtils::initSystemTray(QWidget* shownWindow) {
         }
     });
     QObject::connect(menu->addAction(QStringLiteral("Exit")), &QAction::triggered, icon,
-                     [] { QCoro::connect(exit(), qApp, [] {}); });
+                     [] { startDetached(exit(), QStringLiteral("exit")); });
     // The icon opens this menu itself on a right click.
     icon->setContextMenu(menu);
     QObject::connect(icon, &QSystemTrayIcon::activated, icon,

@@ -12,7 +12,6 @@
 #include "ui/components/app_colors.h"
 #include "ui/components/dialog_overlay.h"
 #include "ui/components/overlay_host.h"
-#include "ui/components/location_icon.h"
 #include "ui/components/shaking_text_widget.h"
 #include "ui/components/svg_widget.h"
 #include "ui/pages/main/home/breathe_widget.h"
@@ -235,8 +234,7 @@ private slots:
         LocationRow* row = home_->locationRow();
         QCOMPARE(row->text(), text);
         QCOMPARE(QAccessible::queryAccessibleInterface(row)->text(QAccessible::Name), text);
-        QCOMPARE(qobject_cast<LocationIcon*>(row->icon()) != nullptr, chosen);
-        QCOMPARE(qobject_cast<SvgWidget*>(row->icon()) != nullptr, !chosen);
+        QCOMPARE(qobject_cast<SvgWidget*>(row->icon())->asset().contains("smart"), !chosen);
     }
 
     void theLocationRowWaitsWhileConnecting() {

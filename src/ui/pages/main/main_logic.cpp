@@ -4,8 +4,8 @@
 #include "base/firebase_utils.h"
 #include "base/time_text.h"
 #include "global/global_state.h"
-#include "network/api/work_ticket_api.h"
 #include "platform/device_utils.h"
+#include "support/unread_ticket_flag.h"
 
 #include <QPointer>
 
@@ -43,7 +43,7 @@ void MainLogic::switchTab(int index) {
     }
     if (index == MainState::kSettingsTab && state.tabIndex() != index &&
         GlobalState::instance().isSignIn()) {
-        QCoro::connect(WorkTicketApi::instance().queryUnread(), this, [](const NetResponse&) {});
+        startDetached(UnreadTicketFlag::refresh(), QStringLiteral("unread-report query"));
     }
     state.tabIndex.set(index);
 }

@@ -1,6 +1,7 @@
 #include "ui/pages/main/home/home_logic.h"
 
 #include "account/login_utils.h"
+#include "base/detached_task.h"
 #include "base/firebase_utils.h"
 #include "base/logger_manager.h"
 #include "base/time_text.h"
@@ -9,7 +10,6 @@
 #include "engine/db_utils.h"
 #include "global/global_state.h"
 #include "i18n/messages.h"
-#include "model/json_convert.h"
 #include "model/support_records.h"
 #include "network/api/base_client_user_api.h"
 #include "network/api/client_api.h"
@@ -69,20 +69,19 @@ void HomeLogic::onInit() {
     signStateListener_ = global().signState.listen(this, [this](const SignState& sign) {
         if (sign == SignState::signIn()) {
             log(QStringLiteral("signState == SignState.signIn"));
-            QCoro::connect(getVersionInfo(), this, [] {});
+            startDetached(getVersionInfo(), QStringLiteral("version check"));
         } else {
             // A sign-out ends every attempt under way; the state's own listener stops the core.
             ++attempt_;
         }
     });
-    global().selectedLocation.set(ConnectUtils::getSelectedLocation());
 }
 
 void HomeLogic::onReady() {
     log(QStringLiteral("show home view"));
     if (global().isSignIn()) {
         log(QStringLiteral("signed"));
-        QCoro::connect(getVersionInfo(), this, [] {});
+        startDetached(getVersionInfo(), QStringLiteral("version check"));
     }
 }
 
@@ -95,7 +94,7 @@ QCoro::Task<void> HomeLogic::clickConnect() {
     if (global().isSignOut()) {
         log(QStringLiteral("unsign in to sign in"));
         // Opened, not awaited: the browser may stay open for long, and the button stays free.
-        QCoro::connect(LoginUtils::toLoginH5(), this, [] {});
+        startDetached(LoginUtils::toLoginH5(), QStringLiteral("web sign-in"));
         co_return;
     }
     co_await readyConnect();
@@ -117,7 +116,8 @@ QCoro::Task<void> HomeLogic::readyConnect() {
     QPointer<HomeLogic> self(this);
     const int attempt = ++attempt_;
     state.preparing.set(true);
-    const bool available = co_await BaseClientUserApi::instance().checkRegionalAvailability();
+    auto regionCheck = BaseClientUserApi::instance().checkRegionalAvailability();
+    const ToastedResult<BaseResponseEntity> available = co_await regionCheck;
     if (!self) {
         co_return;
     }
@@ -134,7 +134,7 @@ QCoro::Task<void> HomeLogic::readyConnect() {
     }
     state.preparing.set(false);
     if (otherVpn) {
-        ToastUtils::show(translate(QStringLiteral("otherVpnOpen")));
+        ToastUtils::show(translate("otherVpnOpen"));
     }
     if (attempt != attempt_ || !global().isUnConnected() || global().isSignOut()) {
         co_return;
@@ -176,7 +176,7 @@ QCoro::Task<void> HomeLogic::_startConnected(int attempt, ConnectState expected)
     }
     if (!written) {
         log(QStringLiteral("handleConfig failed, no core started"), LogLevel::error);
-        ToastUtils::show(translate(QStringLiteral("connectFail")));
+        ToastUtils::show(translate("connectFail"));
         global().connectState.set(ConnectState::unConnected);
         co_return;
     }
@@ -193,7 +193,7 @@ QCoro::Task<void> HomeLogic::_startConnected(int attempt, ConnectState expected)
         co_return;
     }
     if (!started) {
-        ToastUtils::show(translate(QStringLiteral("connectFail")));
+        ToastUtils::show(translate("connectFail"));
         global().connectState.set(ConnectState::unConnected);
     }
 }
@@ -253,10 +253,10 @@ void HomeLogic::switchConnectType() {
     const ConnectState current = global().connectState();
     if (current == ConnectState::unConnected) {
         log(QStringLiteral("switchConnectType GlobalState is UnConnected"));
-        QCoro::connect(readyConnect(), this, [] {});
+        startDetached(readyConnect(), QStringLiteral("connect"));
     } else if (current == ConnectState::connected) {
         log(QStringLiteral("switchConnectType GlobalState is Connected"));
-        QCoro::connect(updateConnect(), this, [] {});
+        startDetached(updateConnect(), QStringLiteral("rebuild"));
     } else {
         log(QStringLiteral("WTF！！！！！当前状态为") + QString::number(current.value));
     }
@@ -264,20 +264,18 @@ void HomeLogic::switchConnectType() {
 
 QCoro::Task<void> HomeLogic::getVersionInfo() {
     auto request = ClientApi::instance().getAppVersion(DeviceUtils::getDeviceType());
-    const NetResponse answer = co_await request;
-    if (!answer.isSuccess()) {
-        ToastUtils::show(answer.msg.value_or(QString()));
+    const ApiResult<CheckVersionResponseEntity> answer = co_await request;
+    if (!answer) {
+        if (!answer.failure().endedSession()) {
+            ToastUtils::show(answer.failure().message);
+        }
         co_return;
     }
-    const auto versions =
-        answer.data && answer.data->contains("data")
-            ? JsonConvert::convertListNotNull<CheckVersionResponseData>((*answer.data)["data"])
-            : std::nullopt;
-    if (!versions || versions->empty()) {
+    if (!answer->data || answer->data->empty()) {
         co_return;
     }
     log(QStringLiteral("getVersionInfoSuccess"));
-    const CheckVersionResponseData& newest = versions->front();
+    const CheckVersionResponseData& newest = answer->data->front();
     // The update dialog is not part of the client yet: the newest version is only noted.
     log(QStringLiteral("newest version---") + newest.versionName.asOptional().value_or(QString()));
 }

@@ -20,8 +20,7 @@ public:
 
     HomeState state;
 
-    // Follows the sign state (a sign-in runs the signed-in start) and restores the chosen
-    // location.
+    // Follows the sign state: a sign-in runs the signed-in start.
     void onInit() override;
     void onReady() override;
     void onClose() override;

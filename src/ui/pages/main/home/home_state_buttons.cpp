@@ -1,14 +1,15 @@
 #include "ui/pages/main/home/home_state_buttons.h"
 
 #include "i18n/messages.h"
+#include "ui/components/accessibility.h"
 #include "ui/components/focus_ring.h"
+#include "ui/components/keyboard.h"
 #include "ui/components/shaking_text_widget.h"
 #include "ui/components/style.h"
 #include "ui/components/svg_widget.h"
 #include "ui/components/texts.h"
 #include "ui/pages/main/home/breathe_widget.h"
 
-#include <QKeyEvent>
 #include <QPainter>
 #include <QPointer>
 
@@ -48,13 +49,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override {
-        if (!showsFocusRing(button_)) {
-            return;
-        }
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(palette().color(QPalette::Highlight), 3, Qt::DotLine));
-        painter.drawEllipse(QRectF(rect()).adjusted(3, 3, -3, -3));
+        paintFocusRing(painter, button_, rect(), width() / 2.0);
     }
 
 private:
@@ -63,16 +59,25 @@ private:
 
 }  // namespace
 
-HomeStateButton::HomeStateButton(const QString& labelKey, AsyncAction action, QWidget* parent)
+HomeStateButton::HomeStateButton(MessageKey labelKey, AsyncAction action, QWidget* parent)
     : QAbstractButton(parent),
       labelKey_(labelKey),
       action_(std::move(action)),
       focusRing_(new FocusCircle(this)) {
+    // One button named by its label; the pictures it is drawn with are not read. The connecting
+    // view is a busy button that takes no taps.
+    Accessibility::describeControl(staticMetaObject, QAccessible::Button,
+                                   [](const QWidget* widget, QAccessible::State& state) {
+                                       const auto* button =
+                                           static_cast<const HomeStateButton*>(widget);
+                                       state.busy = button->isBusy() || !button->isEnabled();
+                                   });
     setFixedSize(kSize, kSize);
     setMask(QRegion(rect(), QRegion::Ellipse));
     if (action_) {
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::StrongFocus);
+        activateOnEnter(this);
         connect(this, &QAbstractButton::clicked, this, [this] {
             if (!busy_) {
                 run();
@@ -135,22 +140,13 @@ void HomeStateButton::resizeEvent(QResizeEvent* event) {
     placeLayers();
 }
 
-void HomeStateButton::keyPressEvent(QKeyEvent* event) {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && action_) {
-        click();
-        return;
-    }
-    QAbstractButton::keyPressEvent(event);
-}
-
 void HomeStateButton::paintEvent(QPaintEvent*) {
     // Everything is drawn by the layers; the focus ring by the front one.
     focusRing_->update();
 }
 
 UnConnectButton::UnConnectButton(AsyncAction onTap, QWidget* parent)
-    : HomeStateButton(QStringLiteral("connect"), std::move(onTap), parent),
-      power_(new ShakingTextWidget) {
+    : HomeStateButton("connect", std::move(onTap), parent), power_(new ShakingTextWidget) {
     addLayer(SvgWidget::homeUnConnectBtnBg());
     addLayer(SvgWidget::homeConnectBtnCenter());
     addLayer(power_);
@@ -159,7 +155,7 @@ UnConnectButton::UnConnectButton(AsyncAction onTap, QWidget* parent)
 }
 
 ConnectingButton::ConnectingButton(QWidget* parent)
-    : HomeStateButton(QStringLiteral("connecting"), {}, parent), breathe_(new BreatheWidget) {
+    : HomeStateButton("connecting", {}, parent), breathe_(new BreatheWidget) {
     addLayer(breathe_);
     addLayer(SvgWidget::homeConnectBtnCenter());
     addLayer(SvgWidget::homeConnectPower());
@@ -168,7 +164,7 @@ ConnectingButton::ConnectingButton(QWidget* parent)
 }
 
 ConnectedButton::ConnectedButton(AsyncAction onTap, QWidget* parent)
-    : HomeStateButton(QStringLiteral("connected"), std::move(onTap), parent) {
+    : HomeStateButton("connected", std::move(onTap), parent) {
     addLayer(SvgWidget::homeConnectedBtn());
     addLayer(SvgWidget::homeConnectBtnCenter());
     addLayer(SvgWidget::homeConnectPower());

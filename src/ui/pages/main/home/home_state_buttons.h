@@ -1,5 +1,6 @@
 #pragma once
 
+#include "i18n/message_key.h"
 #include "ui/components/async_action.h"
 
 #include <QAbstractButton>
@@ -21,21 +22,20 @@ public:
 
 protected:
     // `labelKey` names the label's message; without an action the button only shows the state.
-    HomeStateButton(const QString& labelKey, AsyncAction action, QWidget* parent);
+    HomeStateButton(MessageKey labelKey, AsyncAction action, QWidget* parent);
 
     // Stacks `layer` in front of the earlier ones, centred.
     void addLayer(QWidget* layer);
     void addLabel();
 
     void resizeEvent(QResizeEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
     QCoro::Task<void> run();
     void placeLayers();
 
-    const QString labelKey_;
+    const MessageKey labelKey_;
     AsyncAction action_;
     bool busy_ = false;
     QList<QWidget*> layers_;

@@ -6,6 +6,8 @@
 #include "global/global_state.h"
 #include "i18n/messages.h"
 #include "ui/components/app_colors.h"
+#include "ui/components/focus_ring.h"
+#include "ui/components/keyboard.h"
 #include "ui/components/style.h"
 #include "ui/components/svg_widget.h"
 #include "ui/components/texts.h"
@@ -14,10 +16,9 @@
 #include "ui/pages/main/home/location_row.h"
 #include "ui/router/navigator.h"
 
-#include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QPointer>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -31,30 +32,33 @@ void log(const QString& message) {
     loggerManager().writeOperationLog(message);
 }
 
-// The green text link under the state line.
-class TextLink : public QPushButton {
+// The green text link under the state line, painted with the focus ring of every control.
+class TextLink : public QAbstractButton {
 public:
     TextLink() {
-        setFlat(true);
         setCursor(Qt::PointingHandCursor);
-        Style::s12w400(AppColors::accent).applyTo(this);
-        setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 2px; color: %1; }"
-                                     "QPushButton:focus { border: 1px dotted %1; }")
-                          .arg(AppColors::accent.name()));
+        setFont(Style::s12w400(AppColors::accent).font());
+        activateOnEnter(this);
         // Hidden, it keeps its place so that the screen does not move.
-        QSizePolicy policy = sizePolicy();
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         policy.setRetainSizeWhenHidden(true);
         setSizePolicy(policy);
     }
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override {
-        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-            click();
-            return;
-        }
-        QPushButton::keyPressEvent(event);
+    QSize sizeHint() const override {
+        return fontMetrics().size(Qt::TextSingleLine, text()) + QSize(2 * kPadding, 2 * kPadding);
     }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setPen(AppColors::accent);
+        painter.drawText(rect(), Qt::AlignCenter, text());
+        paintFocusRing(painter, this, rect(), kPadding);
+    }
+
+private:
+    static constexpr int kPadding = 4;
 };
 
 }  // namespace
@@ -104,8 +108,9 @@ HomeWidget::HomeWidget(QWidget* parent) : QWidget(parent), logic_(new HomeLogic)
     global.signState.listen(this, [this](const SignState&) { showSignBlocked(); });
     global.signInWaiting.listen(this, [this](bool) { showSignBlocked(); });
     bindTexts(this, [this] {
-        signBlocked_->setText(translate(QStringLiteral("signBlocked")));
+        signBlocked_->setText(translate("signBlocked"));
         signBlocked_->setAccessibleName(signBlocked_->text());
+        signBlocked_->updateGeometry();
         showConnectState();
     });
     showSignBlocked();
@@ -126,8 +131,7 @@ void HomeWidget::showEvent(QShowEvent* event) {
 void HomeWidget::showConnectState() {
     const ConnectState state = GlobalState::instance().connectState();
     const bool connected = state == ConnectState::connected;
-    stateLine_->setText(
-        translate(connected ? QStringLiteral("homeConnected") : QStringLiteral("homeUnconnected")));
+    stateLine_->setText(connected ? translate("homeConnected") : translate("homeUnconnected"));
     Style::s16w400(connected ? AppColors::text : AppColors::hint).applyTo(stateLine_);
 
     HomeStateButton* next = nullptr;
@@ -171,7 +175,7 @@ QCoro::Task<void> HomeWidget::_clickLocation() {
     log(QStringLiteral("_clickLocation trigger"));
     GlobalState& global = GlobalState::instance();
     if (global.isSignOut()) {
-        QCoro::connect(LoginUtils::toLoginH5(), this, [] {});
+        startDetached(LoginUtils::toLoginH5(), QStringLiteral("web sign-in"));
         co_return;
     }
     if (global.isConnecting()) {

@@ -2,7 +2,6 @@
 
 #include "i18n/messages.h"
 #include "ui/components/app_colors.h"
-#include "ui/components/location_icon.h"
 #include "ui/components/style.h"
 #include "ui/components/svg_widget.h"
 #include "ui/components/texts.h"
@@ -35,7 +34,10 @@ void LocationRow::setLocation(const std::optional<DropOffPointsResponseArray>& l
     location_ = location;
     delete icon_;
     if (location_) {
-        icon_ = new LocationIcon(*location_, kFlagSize);
+        // The flag picture's stand-in until the location's own flag is shown here.
+        auto* flag = SvgWidget::iconImgError(kFlagSize);
+        flag->setClipOval(true);
+        icon_ = flag;
     } else {
         icon_ = SvgWidget::smartIcon(kSmartIconSize, kSmartIconSize);
     }
@@ -45,7 +47,7 @@ void LocationRow::setLocation(const std::optional<DropOffPointsResponseArray>& l
 
 void LocationRow::showTexts() {
     if (!location_) {
-        name_->setText(translate(QStringLiteral("smartMode")));
+        name_->setText(translate("smartMode"));
     } else {
         const QString country = location_->country.value_or(QString());
         name_->setText(country.isEmpty() ? QStringLiteral("Unknown") : country);
