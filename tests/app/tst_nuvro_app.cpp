@@ -281,70 +281,71 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), signIn);
         QVERIFY(!state.signInWaiting());
         state.signState.set(SignState::signIn());
-
-        // The close button only takes the window out of sight: into the tray, or, on a desktop
-        // without one, down to the taskbar, which is noted once.
-        void closingTheWindowKeepsTheClientRunning_data() {
-            QTest::addColumn<bool>("tray");
-            QTest::newRow("with a tray") << true;
-            QTest::newRow("without a tray") << false;
-        }
-        void closingTheWindowKeepsTheClientRunning() {
-            QFETCH(bool, tray);
-            MainPage::hasSystemTray = [tray] { return tray; };
-            GlobalState::instance().connectState.set(ConnectState::connected);
-            for (int close = 0; close < 2; ++close) {
-                app->show();
-                app->showNormal();
-                QVERIFY(!app->close());
-                QCOMPARE(app->isVisible(), !tray);
-                QCOMPARE(app->isMinimized(), !tray);
-            }
-            const QStringList log = logMessages(install->logRecords());
-            QCOMPARE(log.count("onWindowClose"), 2);
-            QCOMPARE(log.filter("no system tray").size(), tray ? 0 : 1);
-            QVERIFY(GlobalState::instance().isConnected());
-            GlobalState::instance().connectState.set(ConnectState::unConnected);
-            MainPage::hasSystemTray = [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
-            app->showNormal();
-        }
-
-        void minimisingAndRestoringAreLogged() {
-            app->showMinimized();
-            app->showNormal();
-            QCOMPARE(logMessages(install->logRecords()).count("onWindowMinimize"), 2);
-        }
-
-        void theTrayShowsAndHidesTheWindow() {
-            SystemUtils::initSystemTray(app.get());
-            QSystemTrayIcon* tray = SystemUtils::getTray();
-            QVERIFY(tray->toolTip().isEmpty());
-            const QList<QAction*> actions = tray->contextMenu()->actions();
-            QCOMPARE(actions.size(), 3);
-            actions.at(1)->trigger();
-            QVERIFY(!app->isVisible());
-            actions.at(0)->trigger();
-            QVERIFY(app->isVisible());
-
-            app->hide();
-            emit tray->activated(QSystemTrayIcon::Context);
-            QVERIFY(!app->isVisible());
-            emit tray->activated(QSystemTrayIcon::Trigger);
-            QVERIFY(app->isVisible());
-            const QStringList log = logMessages(install->logRecords());
-            QVERIFY(log.contains("eventName: right-click"));
-            QVERIFY(log.contains("eventName: click"));
-            SystemUtils::closeTray();
-        }
-
-        void backNeverLeavesTheMainPage() {
-            app->systemBack();
-            QTest::keyClick(app.get(), Qt::Key_Escape);
-            QCOMPARE(app->navigator()->routeStack(), QStringList({"/main"}));
-        }
-    };
-
-    int main(int argc, char* argv[]) {
-        return runTestsInPrivateNamespace<TestNuvroApp, QApplication>(argc, argv);
     }
+
+    // The close button only takes the window out of sight: into the tray, or, on a desktop
+    // without one, down to the taskbar, which is noted once.
+    void closingTheWindowKeepsTheClientRunning_data() {
+        QTest::addColumn<bool>("tray");
+        QTest::newRow("with a tray") << true;
+        QTest::newRow("without a tray") << false;
+    }
+    void closingTheWindowKeepsTheClientRunning() {
+        QFETCH(bool, tray);
+        MainPage::hasSystemTray = [tray] { return tray; };
+        GlobalState::instance().connectState.set(ConnectState::connected);
+        for (int close = 0; close < 2; ++close) {
+            app->show();
+            app->showNormal();
+            QVERIFY(!app->close());
+            QCOMPARE(app->isVisible(), !tray);
+            QCOMPARE(app->isMinimized(), !tray);
+        }
+        const QStringList log = logMessages(install->logRecords());
+        QCOMPARE(log.count("onWindowClose"), 2);
+        QCOMPARE(log.filter("no system tray").size(), tray ? 0 : 1);
+        QVERIFY(GlobalState::instance().isConnected());
+        GlobalState::instance().connectState.set(ConnectState::unConnected);
+        MainPage::hasSystemTray = [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
+        app->showNormal();
+    }
+
+    void minimisingAndRestoringAreLogged() {
+        app->showMinimized();
+        app->showNormal();
+        QCOMPARE(logMessages(install->logRecords()).count("onWindowMinimize"), 2);
+    }
+
+    void theTrayShowsAndHidesTheWindow() {
+        SystemUtils::initSystemTray(app.get());
+        QSystemTrayIcon* tray = SystemUtils::getTray();
+        QVERIFY(tray->toolTip().isEmpty());
+        const QList<QAction*> actions = tray->contextMenu()->actions();
+        QCOMPARE(actions.size(), 3);
+        actions.at(1)->trigger();
+        QVERIFY(!app->isVisible());
+        actions.at(0)->trigger();
+        QVERIFY(app->isVisible());
+
+        app->hide();
+        emit tray->activated(QSystemTrayIcon::Context);
+        QVERIFY(!app->isVisible());
+        emit tray->activated(QSystemTrayIcon::Trigger);
+        QVERIFY(app->isVisible());
+        const QStringList log = logMessages(install->logRecords());
+        QVERIFY(log.contains("eventName: right-click"));
+        QVERIFY(log.contains("eventName: click"));
+        SystemUtils::closeTray();
+    }
+
+    void backNeverLeavesTheMainPage() {
+        app->systemBack();
+        QTest::keyClick(app.get(), Qt::Key_Escape);
+        QCOMPARE(app->navigator()->routeStack(), QStringList({"/main"}));
+    }
+};
+
+int main(int argc, char* argv[]) {
+    return runTestsInPrivateNamespace<TestNuvroApp, QApplication>(argc, argv);
+}
 #include "tst_nuvro_app.moc"

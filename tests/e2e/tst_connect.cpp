@@ -256,7 +256,7 @@ private slots:
             QVERIFY(service_.addRule({{"path", "/brimsel/api/groupRule/get"}, {"status", 500}}));
         } else if (failure == "document") {
             // A TUN object without one of its four switches gives no document.
-            const Json noSwitch = {{"tun", {{"enable", nullptr}}}};
+            const Json noSwitch = {{"tun", {{"auto-route", nullptr}}}};
             QVERIFY(service_.patchState({{"configs", {{"default", noSwitch}, {"CN", noSwitch}}}}));
         } else if (failure == "no core") {
             QVERIFY(QFile::remove(PathConstant::windowsExeFilePath()));
