@@ -38,6 +38,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QNetworkInterface>
@@ -55,14 +56,15 @@ QString proxyMode() {
     return DesktopSandbox::setting(kProxySchema, "mode");
 }
 
-// The cores running now, by their process ids.
+// The cores running now (of any installation in this namespace), by their process ids.
 QList<qint64> runningCores() {
     QList<qint64> cores;
     const QString name = PathConstant::coreExecutableName();
     for (const QString& entry : QDir("/proc").entryList(QDir::Dirs)) {
         bool number = false;
         const qint64 pid = entry.toLongLong(&number);
-        if (number && LinuxProcessUtils::isProcessNamed(pid, name)) {
+        const QString executable = QFile::symLinkTarget("/proc/" + entry + "/exe");
+        if (number && QFileInfo(executable).fileName() == name) {
             cores << pid;
         }
     }
