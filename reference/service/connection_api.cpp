@@ -194,14 +194,25 @@ HttpReply ConnectionApi::version(const HttpRequestData& request) {
         if (!record.is_object()) {
             continue;
         }
-        const QString versionName = textMember(record, "versionName").value_or(QString());
-        const DownloadHost::Archive archive =
-            downloads_.archive(type, versionName, record.value("archiveBytes", qint64(1 << 20)));
+        QString versionName = textMember(record, "versionName").value_or(QString());
+        // A record of the client tree built beside the service offers that tree under its own
+        // version name; without a tree it keeps its name and a made-up archive.
+        std::optional<DownloadHost::Archive> archive;
+        if (record.value("archive", "") == "tree") {
+            archive = downloads_.updateTreeArchive();
+            if (archive) {
+                versionName = downloads_.updateVersionName();
+            }
+        }
+        if (!archive) {
+            archive = downloads_.archive(type, versionName,
+                                         record.value("archiveBytes", qint64(1 << 20)));
+        }
         list.push_back({
-            {"apkMd5", record.value("apkMd5", Json(toStd(archive.md5)))},
-            {"apkSize", record.value("apkSize", Json(archive.size))},
+            {"apkMd5", record.value("apkMd5", Json(toStd(archive->md5)))},
+            {"apkSize", record.value("apkSize", Json(archive->size))},
             {"createdAt", record.value("createdAt", "")},
-            {"downloadURL", record.value("downloadURL", Json(toStd(archive.url)))},
+            {"downloadURL", record.value("downloadURL", Json(toStd(archive->url)))},
             {"id", record.value("id", 0)},
             {"minVersionCode", record.value("minVersionCode", "")},
             {"modifyContent", record.value("modifyContent", "")},

@@ -6,14 +6,19 @@
 #include <zip.h>
 
 #include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QUrl>
+#include <functional>
 
 namespace {
 
-// A real zip archive: a description of the release and a payload that gives it its size.
-QByteArray makeArchive(const QString& type, const QString& versionName, qint64 payloadBytes) {
+// The bytes of a zip archive whose entries `addEntries` adds; empty when it cannot be made.
+QByteArray zipBytes(const std::function<bool(zip_t*)>& addEntries) {
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
@@ -24,28 +29,8 @@ QByteArray makeArchive(const QString& type, const QString& versionName, qint64 p
         return {};
     }
     zip_source_keep(buffer);
-    const QByteArray manifest =
-        QStringLiteral("{\"product\":\"Nuvro\",\"type\":\"%1\",\"versionName\":\"%2\"}\n")
-            .arg(type, versionName)
-            .toUtf8();
-    QByteArray payload(std::max<qint64>(payloadBytes, 0), Qt::Uninitialized);
-    QRandomGenerator generator(static_cast<quint32>(qHash(type + versionName)));
-    for (char& byte : payload) {
-        byte = static_cast<char>(generator.generate() & 0xff);
-    }
-    const auto add = [&](const char* name, const QByteArray& bytes) {
-        zip_source_t* source = zip_source_buffer(archive, bytes.constData(), bytes.size(), 0);
-        const zip_int64_t index =
-            source ? zip_file_add(archive, name, source, ZIP_FL_OVERWRITE) : -1;
-        if (index < 0) {
-            zip_source_free(source);
-            return false;
-        }
-        zip_set_file_compression(archive, index, ZIP_CM_STORE, 0);
-        return true;
-    };
     QByteArray out;
-    if (add("release.json", manifest) && add("payload.bin", payload) && zip_close(archive) == 0) {
+    if (addEntries(archive) && zip_close(archive) == 0) {
         zip_source_open(buffer);
         zip_source_seek(buffer, 0, SEEK_END);
         const zip_int64_t size = zip_source_tell(buffer);
@@ -59,6 +44,60 @@ QByteArray makeArchive(const QString& type, const QString& versionName, qint64 p
     zip_source_free(buffer);
     zip_error_fini(&error);
     return out;
+}
+
+// A real zip archive: a description of the release and a payload that gives it its size.
+QByteArray makeArchive(const QString& type, const QString& versionName, qint64 payloadBytes) {
+    const QByteArray manifest =
+        QStringLiteral("{\"product\":\"Nuvro\",\"type\":\"%1\",\"versionName\":\"%2\"}\n")
+            .arg(type, versionName)
+            .toUtf8();
+    QByteArray payload(std::max<qint64>(payloadBytes, 0), Qt::Uninitialized);
+    QRandomGenerator generator(static_cast<quint32>(qHash(type + versionName)));
+    for (char& byte : payload) {
+        byte = static_cast<char>(generator.generate() & 0xff);
+    }
+    return zipBytes([&](zip_t* archive) {
+        const auto add = [archive](const char* name, const QByteArray& bytes) {
+            zip_source_t* source = zip_source_buffer(archive, bytes.constData(), bytes.size(), 0);
+            const zip_int64_t index =
+                source ? zip_file_add(archive, name, source, ZIP_FL_OVERWRITE) : -1;
+            if (index < 0) {
+                zip_source_free(source);
+                return false;
+            }
+            zip_set_file_compression(archive, index, ZIP_CM_STORE, 0);
+            return true;
+        };
+        return add("release.json", manifest) && add("payload.bin", payload);
+    });
+}
+
+// The archive of an installed client tree: every file below `root` under its relative path,
+// programs marked executable, as the updater unpacks it over the client's folder.
+QByteArray treeArchive(const QString& root) {
+    return zipBytes([&root](zip_t* archive) {
+        QDirIterator files(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        bool any = false;
+        while (files.hasNext()) {
+            const QFileInfo file(files.next());
+            const QByteArray name = QDir(root).relativeFilePath(file.filePath()).toUtf8();
+            zip_source_t* source =
+                zip_source_file(archive, QFile::encodeName(file.filePath()).constData(), 0, -1);
+            const zip_int64_t index =
+                source ? zip_file_add(archive, name.constData(), source, ZIP_FL_ENC_UTF_8) : -1;
+            if (index < 0) {
+                zip_source_free(source);
+                return false;
+            }
+            // Fast compression: the tree of a debug build is large and made on the first request.
+            zip_set_file_compression(archive, index, ZIP_CM_DEFLATE, 1);
+            const zip_uint32_t mode = file.isExecutable() ? 0100755 : 0100644;
+            zip_file_set_external_attributes(archive, index, 0, ZIP_OPSYS_UNIX, mode << 16);
+            any = true;
+        }
+        return any;
+    });
 }
 
 QByteArray contentTypeOf(const QString& path) {
@@ -88,13 +127,27 @@ DownloadHost::Archive DownloadHost::archive(const QString& type, const QString& 
     const QString path = QStringLiteral("/downloads/nuvro-%1-%2.zip")
                              .arg(QString::fromLatin1(QUrl::toPercentEncoding(type)),
                                   QString::fromLatin1(QUrl::toPercentEncoding(versionName)));
+    return describe(path, [&] { return makeArchive(type, versionName, payloadBytes); });
+}
+
+DownloadHost::Archive DownloadHost::describe(const QString& path,
+                                             const std::function<QByteArray()>& make) {
     auto it = files_.find(path);
     if (it == files_.end() || it->bytes.isEmpty()) {
-        it = files_.insert(path, {"application/zip", makeArchive(type, versionName, payloadBytes)});
+        it = files_.insert(path, {"application/zip", make()});
     }
     return {
         baseUrl_ + path, it->bytes.size(),
         QString::fromLatin1(QCryptographicHash::hash(it->bytes, QCryptographicHash::Md5).toHex())};
+}
+
+std::optional<DownloadHost::Archive> DownloadHost::updateTreeArchive() {
+    if (updateTree_.isEmpty()) {
+        return std::nullopt;
+    }
+    const QString path = QStringLiteral("/downloads/nuvro-update-%1.zip")
+                             .arg(QString::fromLatin1(QUrl::toPercentEncoding(updateVersionName_)));
+    return describe(path, [this] { return treeArchive(updateTree_); });
 }
 
 QString DownloadHost::storeUpload(const QString& folder, const QString& fileName,

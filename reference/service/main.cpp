@@ -83,7 +83,16 @@ int main(int argc, char* argv[]) {
         QStringLiteral("write-environment"),
         QStringLiteral("Point the client's environment.json at this run (other members stay)."),
         QStringLiteral("file"));
-    parser.addOptions({apiPort, downloadPort, fixture, tls, caOut, environment, writeEnvironment});
+    const QCommandLineOption updateTree(
+        QStringLiteral("update-tree"),
+        QStringLiteral("A client tree to offer as the newest version (the version records marked "
+                       "\"archive\": \"tree\"), zipped on the first download."),
+        QStringLiteral("folder"));
+    const QCommandLineOption updateVersion(QStringLiteral("update-version"),
+                                           QStringLiteral("The version name of --update-tree."),
+                                           QStringLiteral("name"));
+    parser.addOptions({apiPort, downloadPort, fixture, tls, caOut, environment, writeEnvironment,
+                       updateTree, updateVersion});
     parser.process(app);
 
     const auto port = [&parser](const QCommandLineOption& option) -> std::optional<quint16> {
@@ -109,8 +118,17 @@ int main(int argc, char* argv[]) {
     }
     AppConfig::instance().environment = settings;
 
-    ServiceOptions options{*api, *download, parser.value(fixture), parser.isSet(tls),
-                           parser.value(caOut)};
+    if (parser.isSet(updateTree) != parser.isSet(updateVersion)) {
+        std::fprintf(stderr, "nuvro-reference-service: --update-tree needs --update-version\n");
+        return 2;
+    }
+    ServiceOptions options{*api,
+                           *download,
+                           parser.value(fixture),
+                           parser.isSet(tls),
+                           parser.value(caOut),
+                           parser.value(updateTree),
+                           parser.value(updateVersion)};
     // Installed before the addresses are printed, so that a signal right after start-up still
     // ends the run cleanly.
     QuitOnSignals quit;

@@ -65,6 +65,7 @@ bool ServiceHost::start(const ServiceOptions& options, QString* error) {
             websocket_->pushOffline(deviceCode, acknowledged);
         });
     downloads_ = std::make_unique<DownloadHost>(downloadHost);
+    downloads_->setUpdateTree(options.updateTreePath, options.updateVersionName);
     accountApi_ = std::make_unique<AccountApi>(store_, accounts_);
     connectionApi_ = std::make_unique<ConnectionApi>(store_, accounts_, *downloads_);
     supportApi_ = std::make_unique<SupportApi>(store_, accounts_, *downloads_);

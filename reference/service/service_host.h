@@ -26,6 +26,9 @@ struct ServiceOptions {
     bool tls = false;
     // Where the CA certificate goes with `tls`; a folder of the run when empty.
     QString caCertificatePath;
+    // The client tree offered as the newest version, and its version name; none when empty.
+    QString updateTreePath;
+    QString updateVersionName;
 };
 
 // The whole service: two listeners on 127.0.0.1 (the API with the WebSocket, the sign-in page

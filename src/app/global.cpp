@@ -5,6 +5,7 @@
 #include "engine/db_utils.h"
 #include "platform/platform_front.h"
 #include "platform/platform_native_utils.h"
+#include "support/update_utils.h"
 
 QCoro::Task<void> Global::init() {
     static bool started = false;
@@ -13,6 +14,7 @@ QCoro::Task<void> Global::init() {
     }
     started = true;
     PlatformNativeUtils::setWebSocketUrl();
+    UpdateUtils::deleteUpdateBackup();
     PlatformFront& front = PlatformFront::current();
     // At most one core runs: one left over from an earlier run of the client ends now.
     auto ending = front.endLeftoverCore();

@@ -13,6 +13,7 @@
 #include "ui/components/not_available_use_view.h"
 #include "ui/components/overlay_host.h"
 #include "ui/components/toast_utils.h"
+#include "ui/components/update/update_dialogs.h"
 #include "ui/pages/main/main_binding.h"
 #include "ui/router/app_pages.h"
 #include "ui/router/navigator.h"
@@ -108,6 +109,7 @@ NuvroApp::NuvroApp(const QString& locale, QWidget* parent) : QWidget(parent) {
     layout->addWidget(overlays_);
     installViewHooks(this);
     installSignOutSteps();
+    installUpdateDialogs();
 
     auto* back = new QShortcut(QKeySequence(QKeySequence::Back), this);
     back->setContext(Qt::WidgetWithChildrenShortcut);

@@ -2,6 +2,7 @@
 
 #include "base/file_utils.h"
 #include "config/app_config.h"
+#include "config/package_info.h"
 #include "config/path_constant.h"
 #include "platform/platform_native_utils.h"
 
@@ -70,7 +71,7 @@ QCoro::Task<QString> DeviceUtils::getClientVersion() {
         cache().clientVersion = brand + QLatin1Char('_') + getDevicePlatform() + QLatin1Char('_') +
                                 platformVersion + QLatin1Char('/') +
                                 AppConfig::instance().environment.appName + QLatin1Char('_') +
-                                QStringLiteral(NUVRO_VERSION_NAME);
+                                PackageInfo::versionName();
     }
     co_return QString(cache().clientVersion);
 }

@@ -1,5 +1,6 @@
 #include "base/file_utils.h"
 #include "config/app_config.h"
+#include "config/package_info.h"
 #include "config/path_constant.h"
 #include "platform/device_utils.h"
 #include "platform/linux/linux_native_utils.h"
@@ -18,7 +19,7 @@ const QRegularExpression kUpperUuid(
     "^[0-9A-F]{8}-[0-9A-F]{4}-4[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}$");
 
 QString version() {
-    return QStringLiteral(NUVRO_VERSION_NAME);
+    return PackageInfo::versionName();
 }
 
 }  // namespace

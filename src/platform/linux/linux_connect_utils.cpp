@@ -5,14 +5,12 @@
 #include "config/path_constant.h"
 #include "global/global_state.h"
 #include "platform/linux/core_watch.h"
+#include "platform/linux/linux_create_process_utils.h"
 #include "platform/linux/linux_process_utils.h"
 
-#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/syscall.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -20,7 +18,6 @@
 #include <QThread>
 #include <algorithm>
 #include <cerrno>
-#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -56,16 +53,6 @@ std::vector<QByteArray> coreEnvironment(const QString& assetsDirPath, const QStr
         entries.push_back(name + '=' + value);
     }
     return entries;
-}
-
-// Collects the core's exit status when it ends, so that it never lingers as a zombie. The core
-// outlives this thread when the client ends first.
-void reapWhenItEnds(pid_t pid) {
-    std::thread([pid] {
-        int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-    }).detach();
 }
 
 // A handle on exactly this process, immune to the id being reused; -1 when the kernel has none.
@@ -114,50 +101,14 @@ bool waitForEnd(int handle, pid_t pid, std::chrono::milliseconds timeout) {
 
 bool LinuxConnectUtils::connect(const QString& assetsDirPath, const QString& exePath,
                                 const QString& passwordKey) {
-    const std::vector<QByteArray> environment = coreEnvironment(assetsDirPath, passwordKey);
-    std::vector<char*> envp;
-    for (const QByteArray& entry : environment) {
-        envp.push_back(const_cast<char*>(entry.constData()));
-    }
-    envp.push_back(nullptr);
-    const QByteArray program = exePath.toLocal8Bit();
-    char* argv[] = {const_cast<char*>(program.constData()), nullptr};
-
-    // A session of its own keeps the core apart from the client's terminal and signals. It
-    // starts with every signal at its default and none blocked, whatever this thread blocks.
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t none;
-    sigemptyset(&none);
-    sigset_t defaults;
-    sigemptyset(&defaults);
-    for (int number = 1; number < NSIG; ++number) {
-        if (number != SIGKILL && number != SIGSTOP) {
-            sigaddset(&defaults, number);
-        }
-    }
-    posix_spawnattr_setsigmask(&attributes, &none);
-    posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setflags(&attributes,
-                             POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-
     log(QStringLiteral("cmd----\"") + exePath + QLatin1Char('"'));
-    pid_t pid = -1;
     const int error =
-        posix_spawn(&pid, program.constData(), &actions, &attributes, argv, envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
+        LinuxCreateProcessUtils::spawn(exePath, {}, coreEnvironment(assetsDirPath, passwordKey));
     if (error != 0) {
         log(QStringLiteral("bool connect:错误码---------------") + QString::number(error),
             LogLevel::error);
         return false;
     }
-    reapWhenItEnds(pid);
     return true;
 }
 
