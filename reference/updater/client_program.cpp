@@ -3,8 +3,9 @@
 #include <thread>
 
 #ifdef _WIN32
-#include <tlhelp32.h>
 #include <windows.h>
+// After windows.h, which it builds on.
+#include <tlhelp32.h>
 
 #include <cwctype>
 #include <vector>

@@ -26,6 +26,7 @@
 #include "ui/components/confirm_dialog.h"
 #include "ui/components/dialog_button.h"
 #include "ui/components/dialog_overlay.h"
+#include "ui/components/dialog_utils.h"
 #include "ui/components/info_dialog.h"
 #include "ui/components/toast_overlay.h"
 #include "ui/components/update/update_dialogs.h"
@@ -76,7 +77,10 @@ QByteArray md5Of(const QString& path) {
 // Lets the application run until the client ends itself (its event loop returns 0) or
 // `timeoutMs` passed; true when it ended.
 bool clientEnds(int timeoutMs) {
-    QTimer::singleShot(timeoutMs, qApp, [] { QCoreApplication::exit(99); });
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    limit.start(timeoutMs);
     return QCoreApplication::exec() == 0;
 }
 
@@ -93,6 +97,21 @@ QList<pid_t> processesOf(const QString& executable) {
     return found;
 }
 
+// The native front as far as the update uses it: a disconnect that is only counted.
+class CountingFront : public PlatformNativeFunction {
+public:
+    int disconnects = 0;
+    QCoro::Task<bool> closeConnect() override {
+        ++disconnects;
+        co_return true;
+    }
+    QCoro::Task<QString> getDeviceID() override { co_return QStringLiteral("update-box"); }
+    QCoro::Task<QString> getDeviceName() override { co_return QStringLiteral("box"); }
+    QCoro::Task<QString> getDeviceBrand() override { co_return QStringLiteral("brand"); }
+    QCoro::Task<QString> getSystemVersion() override { co_return QStringLiteral("12"); }
+    QCoro::Task<QString> getConfigDirPath() override { co_return QString(); }
+};
+
 }  // namespace
 
 class TestUpdate : public QObject {
@@ -103,7 +122,6 @@ class TestUpdate : public QObject {
     std::unique_ptr<ScopedEnvironmentVariable> noSessionBus_;
     std::unique_ptr<QTemporaryDir> install_;
     std::unique_ptr<OverlayWindow> window_;
-    QStringList toasts_;
 
     QString inInstall(const QString& relative) const { return install_->filePath(relative); }
 
@@ -117,22 +135,25 @@ class TestUpdate : public QObject {
     }
 
     QWidget* topDialog() { return window_->dialogs().topDialog(); }
+    // The toast showing now.
+    QString toast() {
+        const QLabel* label = window_->toasts().toast();
+        return label ? label->text() : QString();
+    }
 
     // Offers the newest version as the start-up check would and answers the dialog with its
-    // update button; gives the download dialog.
-    UpdateDownloadDialogComponent* acceptUpdate(const CheckVersionResponseData& record) {
+    // update button.
+    void acceptUpdate(const CheckVersionResponseData& record) {
         const auto code = UpdateUtils::checkNeedUpdate(record, true);
-        if (!code) {
-            return nullptr;
-        }
+        QVERIFY(code);
         UpdateUtils::showUpdateDialog(record, *code);
         if (auto* forced = qobject_cast<InfoDialog*>(topDialog())) {
             QTest::mouseClick(forced->okButton(), Qt::LeftButton);
         } else if (auto* optional = qobject_cast<ConfirmDialog*>(topDialog())) {
             QTest::mouseClick(optional->rightButton(), Qt::LeftButton);
+        } else {
+            QFAIL("no update offered");
         }
-        QTest::qWait(0);
-        return qobject_cast<UpdateDownloadDialogComponent*>(topDialog());
     }
 
 private slots:
@@ -171,8 +192,9 @@ private slots:
         QVERIFY(QFile::copy(NUVRO_BIN_DIR "/update/NuvroUpdate", inInstall("update/NuvroUpdate")));
         window_ = std::make_unique<OverlayWindow>();
         installUpdateDialogs();
-        toasts_.clear();
-        ViewHooks::instance().showToast = [this](const QString& message) { toasts_ << message; };
+        ViewHooks& hooks = ViewHooks::instance();
+        hooks.showLoading = [] { DialogUtils::showLoading(); };
+        hooks.dismissLoading = [] { return DialogUtils::dismissDialog(); };
         DioManager::instance().downloadDio.timeouts = {
             DioManager::downloadTimeout, DioManager::downloadTimeout, DioManager::downloadTimeout};
     }
@@ -238,7 +260,7 @@ private slots:
     void failures_data() {
         QTest::addColumn<QByteArray>("fault");
         QTest::addColumn<bool>("forced");
-        QTest::addColumn<QString>("toast");
+        QTest::addColumn<QString>("expectedToast");
         QTest::addColumn<bool>("archiveKept");
         QTest::newRow("tampered archive, forced")
             << QByteArray("md5") << true << "Download error" << false;
@@ -257,7 +279,7 @@ private slots:
     void failures() {
         QFETCH(QByteArray, fault);
         QFETCH(bool, forced);
-        QFETCH(QString, toast);
+        QFETCH(QString, expectedToast);
         QFETCH(bool, archiveKept);
         Json changes = Json::object();
         if (forced) {
@@ -291,14 +313,14 @@ private slots:
         }
         const qint64 since = service_.lastSeq();
 
-        QVERIFY(acceptUpdate(record));
+        acceptUpdate(record);
         if (forced) {
             QVERIFY(clientEnds(60000));
         } else {
-            QTRY_VERIFY_WITH_TIMEOUT(!toasts_.isEmpty(), 60000);
+            QTRY_VERIFY_WITH_TIMEOUT(!toast().isEmpty(), 60000);
             QVERIFY(!clientEnds(300));
         }
-        QCOMPARE(toasts_, QStringList{toast});
+        QCOMPARE(toast(), expectedToast);
         QCOMPARE(window_->dialogs().dialogCount(), 0);
         QCOMPARE(QFile::exists(UpdateUtils::archivePath()), archiveKept);
         QVERIFY(QFile::exists(inInstall("update/NuvroUpdate")));
@@ -312,7 +334,7 @@ private slots:
     void missingUpdaterWarnsAndKeepsTheArchive() {
         QVERIFY(QDir(inInstall("update")).removeRecursively());
         QVERIFY(service_.patchState(linuxVersions(Json::object())));
-        QVERIFY(acceptUpdate(newestRecord()));
+        acceptUpdate(newestRecord());
         QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<InfoDialog*>(topDialog()), 60000);
         auto* warning = qobject_cast<InfoDialog*>(topDialog());
         QCOMPARE(warning->title(), QString("Warn"));
@@ -322,8 +344,23 @@ private slots:
         QTest::mouseClick(warning->okButton(), Qt::LeftButton);
         QTRY_COMPARE(window_->dialogs().dialogCount(), 0);
         QVERIFY(QFile::exists(UpdateUtils::archivePath()));
-        QVERIFY(toasts_.isEmpty());
+        QVERIFY(toast().isEmpty());
         QVERIFY(!clientEnds(300));
+    }
+
+    void whileConnectedTheUpdateDisconnectsFirst() {
+        auto front = std::make_unique<CountingFront>();
+        CountingFront& counting = *front;
+        PlatformNativeUtils::platformNativeFunction = std::move(front);
+        GlobalState::instance().connectState.set(ConnectState::connected);
+        // Refused once the download dialog opens, so nothing is fetched.
+        QVERIFY(service_.patchState(linuxVersions({{"apkMd5", ""}})));
+        acceptUpdate(newestRecord());
+        QCOMPARE(counting.disconnects, 1);
+        QTRY_COMPARE(toast(), QString("Download error"));
+        QVERIFY(!window_->dialogs().isLoading());
+        GlobalState::instance().connectState.set(ConnectState::unConnected);
+        PlatformNativeUtils::init();
     }
 
     void optionalOfferCancelledIsSkippedAtTheNextStart() {
