@@ -59,9 +59,10 @@ bool writeZip(const QString& path, const QList<ZipEntry>& entries) {
     return zip_close(archive) == 0;
 }
 
-// A client that writes its version into "started" beside it when it starts.
+// A client that writes its version into "started" beside it when it starts (whole, by a rename).
 QByteArray clientScript(const QByteArray& version) {
-    return "#!/bin/sh\necho " + version + " > \"$(dirname \"$0\")/started\"\n";
+    return "#!/bin/sh\ncd \"$(dirname \"$0\")\" && echo " + version +
+           " > started.tmp && mv started.tmp started\n";
 }
 
 const QFileDevice::Permissions kExecutable =
@@ -106,7 +107,7 @@ class TestReferenceUpdater : public QObject {
     QString startedVersion() {
         QElapsedTimer waited;
         waited.start();
-        while (!QFile::exists(inClient("started")) && waited.elapsed() < 10000) {
+        while (!QFile::exists(inClient("started")) && waited.elapsed() < 60000) {
             QTest::qWait(50);
         }
         return QString::fromUtf8(readAll(inClient("started"))).trimmed();

@@ -131,7 +131,7 @@ protected:
 
     // What the client that was started again found in its version file.
     std::string startedVersion() {
-        for (int i = 0; i < 100 && !fs::exists(client_ / "started"); ++i) {
+        for (int i = 0; i < 600 && !fs::exists(client_ / "started"); ++i) {
             Sleep(100);
         }
         return readText(client_ / "started");

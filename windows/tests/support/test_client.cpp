@@ -12,7 +12,11 @@ int main() {
         GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
     const std::filesystem::path folder =
         std::filesystem::path(std::wstring(buffer.data(), length)).parent_path();
-    std::ifstream version(folder / "version.txt");
-    std::ofstream(folder / "started") << version.rdbuf();
+    {
+        std::ifstream version(folder / "version.txt");
+        std::ofstream(folder / "started.tmp") << version.rdbuf();
+    }
+    // Appears whole: a test that sees the file reads all of it.
+    std::filesystem::rename(folder / "started.tmp", folder / "started");
     return 0;
 }
