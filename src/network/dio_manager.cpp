@@ -49,5 +49,5 @@ DioManager::DioManager()
 
 QCoro::Task<std::optional<HttpFailure>> DioManager::download(QString url, QString savePath,
                                                              DownloadProgress progress) {
-    return downloadDio.download(QUrl(url), savePath, std::move(progress));
+    return downloadDio.download(QUrl(url), savePath, std::move(progress), downloadTimeouts);
 }

@@ -15,6 +15,8 @@ public:
 
     HttpClient dio;
     HttpClient downloadDio;
+    // The time-outs of `download`: connecting, sending, and the silence between two pieces.
+    HttpTimeouts downloadTimeouts{downloadTimeout, downloadTimeout, downloadTimeout};
 
     // Downloads with `downloadDio`; progress reports received and total bytes (total -1 while
     // unknown).

@@ -300,7 +300,8 @@ QCoro::Task<HttpResult> HttpClient::send(HttpRequest request) {
 }
 
 QCoro::Task<std::optional<HttpFailure>> HttpClient::download(QUrl url, QString savePath,
-                                                             DownloadProgress progress) {
+                                                             DownloadProgress progress,
+                                                             HttpTimeouts timeouts) {
     QDir().mkpath(QFileInfo(savePath).absolutePath());
     QSaveFile file(savePath);
     if (!file.open(QIODevice::WriteOnly)) {

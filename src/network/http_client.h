@@ -63,8 +63,8 @@ using DownloadProgress = std::function<void(qint64 received, qint64 total)>;
 
 // One HTTP client: connection settings, default headers and the three time-outs. Only answers
 // with a status from 200 to 299 are successes; any other status is a bad response that still
-// carries the answer. Each request carries its own time-outs; the client's own are its defaults
-// and those of its downloads, and never change.
+// carries the answer. Each request and download carries its own time-outs; the client's own are
+// the defaults of its requests, and never change.
 class HttpClient {
 public:
     HttpClient(HttpTimeouts timeouts, Headers defaultHeaders, bool logToConsole);
@@ -83,9 +83,10 @@ public:
     QCoro::Task<HttpResult> send(HttpRequest request);
 
     // Streams `url` into `savePath` (folders created, an earlier file replaced only when the
-    // download completes). Gives the failure, or nothing on success.
+    // download completes) within `timeouts`. Gives the failure, or nothing on success.
     QCoro::Task<std::optional<HttpFailure>> download(QUrl url, QString savePath,
-                                                     DownloadProgress progress);
+                                                     DownloadProgress progress,
+                                                     HttpTimeouts timeouts);
 
     QNetworkAccessManager& manager() { return manager_; }
 

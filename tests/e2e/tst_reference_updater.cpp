@@ -1,6 +1,8 @@
 // The reference updater (NuvroUpdate) on real archives over a client folder of its own: a client
 // that is a small script noting which version of it started, the user's files beside it, and the
 // updater run from the backup folder as the client leaves it.
+#include "support/build_tree.h"
+
 #include <zip.h>
 
 #include <QDir>
@@ -12,7 +14,9 @@
 
 namespace {
 
-const QString kUpdater = QStringLiteral(NUVRO_BIN_DIR "/update/NuvroUpdate");
+QString updater() {
+    return builtFile(QStringLiteral("update/NuvroUpdate"));
+}
 const QString kCorePath = QStringLiteral("data/app/assets/.config/nuvro/nuvro-core-linux-amd64");
 const QString kUserFile = QStringLiteral("data/app/assets/.config/nuvro/userInfo.json");
 
@@ -55,6 +59,8 @@ bool writeZip(const QString& path, const QList<ZipEntry>& entries) {
             return false;
         }
         zip_file_set_external_attributes(archive, index, 0, ZIP_OPSYS_UNIX, entry.mode << 16);
+        // Stored, not deflated: a test damages an entry's bytes where they stand.
+        zip_set_file_compression(archive, index, ZIP_CM_STORE, 0);
     }
     return zip_close(archive) == 0;
 }
@@ -87,7 +93,7 @@ class TestReferenceUpdater : public QObject {
         QVERIFY(writeFile(inClient(kCorePath), "old core", kExecutable));
         QVERIFY(writeFile(inClient(kUserFile), "{\"email\":\"alice@nuvro.test\"}"));
         QVERIFY(QDir().mkpath(inClient("updateBackup")));
-        QVERIFY(QFile::copy(kUpdater, inClient("updateBackup/NuvroUpdate")));
+        QVERIFY(QFile::copy(updater(), inClient("updateBackup/NuvroUpdate")));
         QVERIFY(QDir().mkpath(inClient("new_version")));
     }
 

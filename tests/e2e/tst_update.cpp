@@ -16,6 +16,7 @@
 #include "platform/linux/secret_store.h"
 #include "platform/platform_native_utils.h"
 #include "platform/user_data_protection.h"
+#include "support/build_tree.h"
 #include "support/desktop_sandbox.h"
 #include "support/overlay_window.h"
 #include "support/private_namespace.h"
@@ -49,7 +50,10 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 const QString kNextVersion = QStringLiteral(NUVRO_NEXT_VERSION_NAME);
-const QString kTree = QStringLiteral(NUVRO_UPDATE_TREE_DIR);
+// The installed tree of the next version, built beside the tests.
+QString updateTree() {
+    return QDir::cleanPath(builtFile(QStringLiteral("../update-tree")));
+}
 
 // The version record of this platform as the tests set it at the service: the tree of the next
 // version, optional unless `changes` say otherwise.
@@ -117,7 +121,7 @@ public:
 class TestUpdate : public QObject {
     Q_OBJECT
 
-    ReferenceService service_{{"--tls", "--update-tree", kTree, "--update-version", kNextVersion}};
+    ReferenceService service_{{"--tls", "--update-tree", updateTree(), "--update-version", kNextVersion}};
     std::unique_ptr<DesktopSandbox> sandbox_;
     std::unique_ptr<ScopedEnvironmentVariable> noSessionBus_;
     std::unique_ptr<QTemporaryDir> install_;
@@ -126,12 +130,12 @@ class TestUpdate : public QObject {
     QString inInstall(const QString& relative) const { return install_->filePath(relative); }
 
     CheckVersionResponseData newestRecord() {
-        const NetResponse answer =
+        const auto answer =
             QCoro::waitFor(ClientApi::instance().getAppVersion(QStringLiteral("linux")));
-        if (!answer.isSuccess() || !answer.data || (*answer.data)["data"].empty()) {
+        if (!answer || !answer->data || answer->data->empty()) {
             return {};
         }
-        return CheckVersionResponseData::fromJson((*answer.data)["data"][0]);
+        return answer->data->front();
     }
 
     QWidget* topDialog() { return window_->dialogs().topDialog(); }
@@ -187,15 +191,15 @@ private slots:
         UserDataProtection::install(std::move(protection));
         QVERIFY(!signInThroughApi("alice@nuvro.test", "Passw0rd!", "update-box").isEmpty());
         // The client as installed: the program, its updater and the core.
-        QVERIFY(QFile::copy(NUVRO_BIN_DIR "/nuvro", inInstall("nuvro")));
+        QVERIFY(QFile::copy(builtFile("nuvro"), inInstall("nuvro")));
         QVERIFY(QDir().mkpath(inInstall("update")));
-        QVERIFY(QFile::copy(NUVRO_BIN_DIR "/update/NuvroUpdate", inInstall("update/NuvroUpdate")));
+        QVERIFY(QFile::copy(builtFile("update/NuvroUpdate"), inInstall("update/NuvroUpdate")));
         window_ = std::make_unique<OverlayWindow>();
         installUpdateDialogs();
         ViewHooks& hooks = ViewHooks::instance();
         hooks.showLoading = [] { DialogUtils::showLoading(); };
         hooks.dismissLoading = [] { return DialogUtils::dismissDialog(); };
-        DioManager::instance().downloadDio.timeouts = {
+        DioManager::instance().downloadTimeouts = {
             DioManager::downloadTimeout, DioManager::downloadTimeout, DioManager::downloadTimeout};
     }
 
@@ -245,7 +249,7 @@ private slots:
 
         // The updater ran from the backup folder and installed the tree of the next version.
         QVERIFY(QDir(inInstall("updateBackup")).exists());
-        const QByteArray next = md5Of(kTree + "/nuvro");
+        const QByteArray next = md5Of(updateTree() + "/nuvro");
         QTRY_COMPARE_WITH_TIMEOUT(md5Of(inInstall("nuvro")), next, 60000);
         QVERIFY(QFileInfo(inInstall("nuvro")).isExecutable());
         QVERIFY(QFile::exists(inInstall("update/NuvroUpdate")));
@@ -302,7 +306,7 @@ private slots:
         } else if (fault == "drop") {
             QVERIFY(service_.addRule({{"path", archivePath.toStdString()}, {"drop", true}}));
         } else if (fault == "delay") {
-            DioManager::instance().downloadDio.timeouts = {std::chrono::milliseconds(500),
+            DioManager::instance().downloadTimeouts = {std::chrono::milliseconds(500),
                                                            std::chrono::milliseconds(500),
                                                            std::chrono::milliseconds(500)};
             QVERIFY(service_.addRule({{"path", archivePath.toStdString()}, {"delayMs", 3000}}));

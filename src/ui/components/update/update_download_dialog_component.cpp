@@ -90,7 +90,7 @@ UpdateDownloadDialogComponent::UpdateDownloadDialogComponent(const CheckVersionR
     column->addWidget(progress_);
 
     bindTexts(this, [this] {
-        title_->setText(translate(QStringLiteral("downloading")));
+        title_->setText(translate("downloading"));
         showProgress();
     });
     UpdateDownloadDialogState& state = logic_->state;
@@ -105,7 +105,7 @@ QString UpdateDownloadDialogComponent::progressText() const {
 
 void UpdateDownloadDialogComponent::showProgress() {
     const UpdateDownloadDialogState& state = logic_->state;
-    const QString label = translate(QStringLiteral("currentProgress")) + QStringLiteral(": ");
+    const QString label = translate("currentProgress") + QStringLiteral(": ");
     if (state.totalKnown()) {
         bar_->setProgress(state.progress());
         progress_->setText(label + QString::number(std::lround(state.progress() * 100)) +
