@@ -33,6 +33,7 @@
 #include "ui/components/update/update_dialogs.h"
 #include "ui/components/update/update_download_dialog_component.h"
 #include "ui/components/update/update_download_dialog_logic.h"
+#include "ui/pages/main/home/home_logic.h"
 
 #include <signal.h>
 
@@ -371,20 +372,21 @@ private slots:
         QVERIFY(service_.patchState(linuxVersions(Json::object())));
         const CheckVersionResponseData record = newestRecord();
         QCOMPARE(UpdateUtils::checkNeedUpdate(record, true), QString("002"));
-        bool cancelled = false;
-        UpdateUtils::showUpdateDialog(record, "002", [&cancelled, record] {
-            cancelled = true;
-            UpdateUtils::saveIgnoreVersionName(record.versionName.get());
-        });
+        // The signed-in start's check offers it.
+        HomeLogic home;
+        QCoro::waitFor(home.getVersionInfo());
         auto* offer = qobject_cast<ConfirmDialog*>(topDialog());
         QVERIFY(offer);
         // Neither the back key nor a click beside it answers the offer.
         window_->dialogs().handleBack();
         QCOMPARE(topDialog(), offer);
         QTest::mouseClick(offer->leftButton(), Qt::LeftButton);
-        QTRY_VERIFY(cancelled);
-        QCOMPARE(window_->dialogs().dialogCount(), 0);
+        QTRY_COMPARE(window_->dialogs().dialogCount(), 0);
+        QVERIFY(UpdateUtils::isIgnoreUpdate(record.versionName.get()));
+        // The next start stays silent.
         LocalStorage::init();
+        QCoro::waitFor(home.getVersionInfo());
+        QCOMPARE(window_->dialogs().dialogCount(), 0);
         QCOMPARE(UpdateUtils::checkNeedUpdate(newestRecord(), true), QString("003"));
         // Asked by hand, it is offered again.
         QCOMPARE(UpdateUtils::checkNeedUpdate(newestRecord(), false), QString("002"));

@@ -1,5 +1,7 @@
 #include "ui/pages/main/home/home_logic.h"
 
+#include "support/update_utils.h"
+
 #include "account/login_utils.h"
 #include "base/detached_task.h"
 #include "base/firebase_utils.h"
@@ -17,6 +19,7 @@
 #include "platform/device_utils.h"
 #include "platform/network_utils.h"
 #include "platform/platform_native_utils.h"
+#include "support/update_utils.h"
 #include "ui/components/dialog_utils.h"
 #include "ui/components/toast_utils.h"
 
@@ -275,7 +278,13 @@ QCoro::Task<void> HomeLogic::getVersionInfo() {
         co_return;
     }
     log(QStringLiteral("getVersionInfoSuccess"));
-    const CheckVersionResponseData& newest = answer->data->front();
-    // The update dialog is not part of the client yet: the newest version is only noted.
-    log(QStringLiteral("newest version---") + newest.versionName.asOptional().value_or(QString()));
+    const CheckVersionResponseData newest = answer->data->front();
+    const std::optional<QString> code = UpdateUtils::checkNeedUpdate(newest, true);
+    if (!code || *code == QLatin1String(UpdateUtils::noUpdate)) {
+        co_return;
+    }
+    log(QStringLiteral("showUpdateDialog"));
+    const QString versionName = newest.versionName.asOptional().value_or(QString());
+    UpdateUtils::showUpdateDialog(
+        newest, *code, [versionName] { UpdateUtils::saveIgnoreVersionName(versionName); });
 }
