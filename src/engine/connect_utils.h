@@ -7,10 +7,21 @@
 #include <QString>
 #include <optional>
 
-// The connection's side of the service: the server configuration and routing rules of the last
-// successful fetch, and the core's configuration file built from them. UI thread only.
+// The connection's inputs that outlive a screen: the user's chosen location, and the server
+// configuration and routing rules of the last successful fetch with the core's configuration file
+// built from them. Static operations, UI thread only.
 class ConnectUtils {
 public:
+    // --- Location choice (connect_utils_locations.cpp) ---
+
+    // The stored choice; absent means smart (nothing chosen). A stored text that is not a
+    // location (hand-edited, or written by something else) also counts as smart.
+    static std::optional<DropOffPointsResponseArray> getSelectedLocation();
+    // Stores `location`, or smart when absent. False when the settings file was not written.
+    static bool saveSelectedLocation(const std::optional<DropOffPointsResponseArray>& location);
+
+    // --- Configuration and rules (connect_utils_config.cpp) ---
+
     // The configuration and the rules of the last successful fetch: set together, and dropped
     // together when the signed-in user's record goes (sign-out).
     static inline std::optional<PickUpPointConfigResponseData> cachedConfig;

@@ -4,7 +4,6 @@
 #include "base/encrypt_utils.h"
 #include "base/file_utils.h"
 #include "base/firebase_utils.h"
-#include "base/local_storage.h"
 #include "base/logger_manager.h"
 #include "config/path_constant.h"
 #include "engine/config_manager.h"
@@ -36,17 +35,6 @@ QCoro::Task<void> reportDeviceInfo(IpInfoResponseEntity ipInfo) {
          {QStringLiteral("ip"), ipInfo.endIP.value_or(QString())},
          {QStringLiteral("country_code"), ipInfo.countryCode.value_or(QString())},
          {QStringLiteral("network"), networkEnvironment()}});
-}
-
-// The stored location choice; absent for smart (no choice, or the text "null").
-std::optional<DropOffPointsResponseArray> selectedLocation() {
-    const QString text =
-        LocalStorage::getString(QString::fromLatin1(StorageKeys::selectedLocation));
-    const Json json = Json::parse(text.toStdString(), nullptr, false);
-    if (!json.is_object()) {
-        return std::nullopt;
-    }
-    return DropOffPointsResponseArray::fromJson(json);
 }
 
 // The cache belongs to the signed-in user: it goes with the user's record.
@@ -101,7 +89,8 @@ QCoro::Task<bool> ConnectUtils::handleConfig() {
     // The build works on the cached configuration in place; a copy of the rules keeps it apart
     // from a sign-out that drops the cache while it runs.
     const GroupRuleResponseData rules = *cachedRules;
-    auto build = ConfigManager::instance().handleConfig(*cachedConfig, rules, selectedLocation());
+    auto build =
+        ConfigManager::instance().handleConfig(*cachedConfig, rules, getSelectedLocation());
     const std::optional<QString> text = co_await build;
     // A sign-out while the document was built has emptied the file for good.
     if (!text || !cachedConfig) {
