@@ -18,14 +18,19 @@ void SelectMark::setSelected(bool selected) {
 
 void SelectMark::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    paint(painter, QRectF(rect()), selected_);
+}
+
+void SelectMark::paint(QPainter& painter, const QRectF& box, bool selected) {
+    painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     const qreal stroke = 1.75;
-    const QColor color = selected_ ? AppColors::accent : AppColors::hint;
+    const QColor color = selected ? AppColors::accent : AppColors::hint;
     painter.setPen(QPen(color, stroke, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.setBrush(Qt::NoBrush);
-    const QRectF circle = QRectF(rect()).adjusted(stroke, stroke, -stroke, -stroke);
+    const QRectF circle = box.adjusted(stroke, stroke, -stroke, -stroke);
     painter.drawEllipse(circle);
-    if (selected_) {
+    if (selected) {
         // The tick is drawn the same way in both text directions.
         const QPointF c = circle.center();
         const qreal r = circle.width() / 2;
@@ -35,4 +40,5 @@ void SelectMark::paintEvent(QPaintEvent*) {
         tick.lineTo(c + QPointF(0.45 * r, -0.3 * r));
         painter.drawPath(tick);
     }
+    painter.restore();
 }

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+class QPainter;
+
 // The mark at the end of a choice row: an accent-green circle with a check mark when chosen,
 // an empty grey circle otherwise.
 class SelectMark : public QWidget {
@@ -15,6 +17,9 @@ public:
     void setSelected(bool selected);
 
     QSize sizeHint() const override { return {kSize, kSize}; }
+
+    // Draws the mark into `box`; lists draw their rows with it.
+    static void paint(QPainter& painter, const QRectF& box, bool selected);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
