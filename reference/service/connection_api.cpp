@@ -2,7 +2,6 @@
 
 #include "base/encrypt_utils.h"
 #include "config/app_config.h"
-#include "model/location_records.h"
 #include "model/server_config_records.h"
 #include "model/support_records.h"
 #include "record_shape.h"
@@ -83,14 +82,13 @@ HttpReply ConnectionApi::locations(const HttpRequestData& request) {
                                     location.value("country", "") + "_" +
                                     location.value("city", "");
             location["isFavorite"] = favourite.count(key) > 0;
-            out.push_back(shaped<DropOffPointsResponseArray>(location));
+            out.push_back(std::move(location));
         }
     }
     const QByteArray cipher = EncryptUtils::aesEncryptBytes(
         QByteArray::fromStdString(plain.dump()), locationKey(session.uuid).toUtf8(),
         AppConfig::instance().environment.aesIv.toUtf8());
-    return Envelope::ok(
-        shaped<EncryptionResponseData>(Json{{"ciphertext", cipher.toBase64().toStdString()}}));
+    return Envelope::ok(Json{{"ciphertext", cipher.toBase64().toStdString()}});
 }
 
 HttpReply ConnectionApi::favorites(const HttpRequestData& request) {
@@ -103,7 +101,7 @@ HttpReply ConnectionApi::favorites(const HttpRequestData& request) {
                         {"area", f.value("area", "")},
                         {"city", f.value("city", "")}});
     }
-    return Envelope::ok(shapedList<FavoriteLocationsResponseData>(list), true);
+    return Envelope::ok(list, true);
 }
 
 HttpReply ConnectionApi::addFavorite(const HttpRequestData& request) {

@@ -61,7 +61,8 @@ private slots:
     void locationsArriveEncryptedForTheUser() {
         const auto locations =
             QCoro::waitFor(DropOffPointApi::instance().getDropOffPointList()).value();
-        QCOMPARE(locations.size(), std::size_t(7));
+        // The mobile-only locations are left out of the "pc" list.
+        QCOMPARE(locations.size(), std::size_t(55));
         QCOMPARE(locations.front().ZNodeCode, QStringLiteral("jp-tyo-01"));
         QCOMPARE(locations.front().isFavorite, true);
         QCOMPARE(locations.back().ZNodeCode, QStringLiteral("kr-sel-01"));
@@ -80,11 +81,11 @@ private slots:
                  QStringLiteral("ERR_LOCATION_NOT_EXIST"));
         auto favourites = QCoro::waitFor(api.getFavoriteLocationList()).value().data;
         QVERIFY(favourites);
-        QCOMPARE(favourites->size(), std::size_t(2));
+        QCOMPARE(favourites->size(), std::size_t(4));
         QCOMPARE(favourites->back().znodeCode, QStringLiteral("us-lax-01"));
         QVERIFY(QCoro::waitFor(api.deleteFavorite("jp-tyo-01")).ok());
         favourites = QCoro::waitFor(api.getFavoriteLocationList()).value().data;
-        QCOMPARE(favourites->size(), std::size_t(1));
+        QCOMPARE(favourites->size(), std::size_t(3));
         const auto locations =
             QCoro::waitFor(DropOffPointApi::instance().getDropOffPointList()).value();
         QCOMPARE(locations.front().isFavorite, false);

@@ -537,6 +537,32 @@ private slots:
         QCOMPARE(toasts_, QStringList{translate("networkDataIsNull")});
     }
 
+    void locationAnswerShapes_data() {
+        QTest::addColumn<QString>("plaintext");
+        QTest::addColumn<QStringList>("nodes");  // {"none"}: no list at all
+        QTest::newRow("three lists joined in order")
+            << R"({"endArray":[{"ZNodeCode":"c"}],"array":[{"ZNodeCode":"b"}],)"
+               R"("beginArray":[{"ZNodeCode":"a"}]})"
+            << QStringList{"a", "b", "c"};
+        QTest::newRow("missing and misshapen lists count as empty")
+            << R"({"array":{"ZNodeCode":"b"},"endArray":[{"ZNodeCode":"c"}]})" << QStringList{"c"};
+        QTest::newRow("entries that are not locations are skipped")
+            << R"({"beginArray":[{"ZNodeCode":"a"},5,null],"endArray":[["x"],{"ZNodeCode":"c"}]})"
+            << QStringList{"a", "c"};
+        QTest::newRow("not an object") << "[1,2]" << QStringList{"none"};
+        QTest::newRow("not JSON") << "<html>" << QStringList{"none"};
+    }
+    void locationAnswerShapes() {
+        QFETCH(QString, plaintext);
+        QFETCH(QStringList, nodes);
+        const auto locations = DropOffPointApi::decodeLocations(plaintext);
+        QStringList found;
+        for (const auto& location : locations.value_or(std::vector<DropOffPointsResponseArray>())) {
+            found << location.ZNodeCode.value_or("?");
+        }
+        QCOMPARE(locations ? found : QStringList{"none"}, nodes);
+    }
+
     void configurationPayload() {
         const QString path = "/brimsel/api/pickUpPoint/config";
         answerEverything(path, "{\"code\":\"whatever\",\"data\":{\"mixed-port\":\"7890\"}}");

@@ -16,11 +16,25 @@ std::optional<std::vector<DropOffPointsResponseArray>> DropOffPointApi::decodeLo
         return std::nullopt;
     }
     Json joined = Json::array();
+    int skipped = 0;
     for (const char* part : {"beginArray", "array", "endArray"}) {
         const auto it = decoded.find(part);
-        if (it != decoded.end() && it->is_array()) {
-            joined.insert(joined.end(), it->begin(), it->end());
+        if (it == decoded.end() || !it->is_array()) {
+            continue;
         }
+        // One entry that is not a location must not cost the user every other location.
+        for (const Json& entry : *it) {
+            if (entry.is_object()) {
+                joined.push_back(entry);
+            } else {
+                ++skipped;
+            }
+        }
+    }
+    if (skipped > 0) {
+        loggerManager().writeOperationLog(
+            QStringLiteral("location entries skipped, not locations: %1").arg(skipped),
+            LogLevel::warning);
     }
     return JsonConvert::convertListNotNull<DropOffPointsResponseArray>(joined);
 }

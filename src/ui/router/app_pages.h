@@ -10,6 +10,7 @@ class AppPages {
 public:
     static constexpr auto main = Navigator::kMainRoute;
     static constexpr auto languages = "/languages";
+    static constexpr auto locationList = "/locationList";
 
     // Every route, in the order of the table.
     static QList<GetPage> routes();
