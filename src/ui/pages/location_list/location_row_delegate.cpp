@@ -1,6 +1,7 @@
 #include "ui/pages/location_list/location_row_delegate.h"
 
 #include "ui/components/app_colors.h"
+#include "ui/components/focus_ring.h"
 #include "ui/components/location_icon.h"
 #include "ui/components/select_mark.h"
 #include "ui/components/style.h"
@@ -31,15 +32,10 @@ QRectF centredSquare(const QRectF& around, qreal side) {
     return {around.center().x() - side / 2, around.center().y() - side / 2, side, side};
 }
 
-void drawFocusRing(QPainter& painter, const QStyleOptionViewItem& option) {
-    const QWidget* view = option.widget;
-    if (!(option.state & QStyle::State_HasFocus) || !view ||
-        !view->window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
-        return;
+void paintRowFocusRing(QPainter& painter, const QStyleOptionViewItem& option) {
+    if ((option.state & QStyle::State_HasFocus) && option.widget && showsFocusRing(option.widget)) {
+        drawFocusRing(painter, option.rect, 0, Decoration::allCorners, option.direction);
     }
-    painter.setPen(QPen(option.palette.color(QPalette::Highlight), 1, Qt::DotLine));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(QRectF(option.rect).adjusted(1.5, 1.5, -1.5, -1.5));
 }
 
 QPainterPath heartPath(const QRectF& box) {
@@ -74,7 +70,7 @@ void LocationRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     } else {
         paintHeart(*painter, option, index);
     }
-    drawFocusRing(*painter, option);
+    paintRowFocusRing(*painter, option);
     painter->restore();
 }
 
