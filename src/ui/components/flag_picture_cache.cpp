@@ -1,5 +1,6 @@
 #include "ui/components/flag_picture_cache.h"
 
+#include "base/detached_task.h"
 #include "base/logger_manager.h"
 #include "base/redacted_url.h"
 #include "network/dio_manager.h"
@@ -26,7 +27,7 @@ QImage FlagPictureCache::picture(const QString& url) {
         (address.scheme() == QLatin1String("http") || address.scheme() == QLatin1String("https"));
     entries_.insert(url, {fetchable ? Status::loading : Status::broken, QImage()});
     if (fetchable) {
-        QCoro::connect(fetch(url), this, [] {});
+        startDetached(fetch(url), QStringLiteral("flag picture"));
     }
     return {};
 }

@@ -1,6 +1,7 @@
 #include "ui/components/location_icon.h"
 
 #include "config/app_config.h"
+#include "ui/components/accessibility.h"
 #include "ui/components/app_colors.h"
 #include "ui/components/flag_picture_cache.h"
 
@@ -30,6 +31,8 @@ QRectF centreSquare(const QImage& image) {
 LocationIcon::LocationIcon(const DropOffPointsResponseArray& location, int size, QWidget* parent)
     : QWidget(parent), location_(location), size_(size) {
     setFixedSize(size, size);
+    // The location's name stands beside the flag wherever it is shown.
+    Accessibility::setDecorative(this);
     connect(&FlagPictureCache::instance(), &FlagPictureCache::pictureChanged, this,
             [this](const QString& url) {
                 if (url == iconUrlOf(location_)) {

@@ -1,5 +1,6 @@
 #include "ui/pages/location_list/location_list_logic.h"
 
+#include "base/detached_task.h"
 #include "base/logger_manager.h"
 #include "engine/connect_utils.h"
 #include "global/global_state.h"
@@ -31,7 +32,7 @@ DropOffPointsResponseArray smartRow() {
 LocationListLogic::LocationListLogic() : storedChoice_(ConnectUtils::getSelectedLocation()) {}
 
 void LocationListLogic::onReady() {
-    QCoro::connect(getLocationAndFavoriteList(true, true), this, [] {});
+    startDetached(getLocationAndFavoriteList(true, true), QStringLiteral("first location load"));
 }
 
 QCoro::Task<> LocationListLogic::getLocationAndFavoriteList(bool isExpanded, bool isShowLoading) {
@@ -40,8 +41,12 @@ QCoro::Task<> LocationListLogic::getLocationAndFavoriteList(bool isExpanded, boo
     // Both requests are under way before either is awaited.
     auto locationsRequest = DropOffPointApi::instance().getDropOffPointList();
     auto favoritesRequest = BaseClientUserApi::instance().getFavoriteLocationList();
-    std::vector<Location> locations = co_await locationsRequest;
-    const Favorites favorites = co_await favoritesRequest;
+    ToastedResult<std::vector<Location>> locationAnswer = co_await locationsRequest;
+    const ApiResult<FavoriteLocationsResponseEntity> favoritesAnswer = co_await favoritesRequest;
+    // A failed location request has been shown already; the panels then list no location.
+    std::vector<Location> locations =
+        locationAnswer ? std::move(locationAnswer).value() : std::vector<Location>();
+    const Favorites favorites = favoritesAnswer ? favoritesAnswer->data : std::nullopt;
     if (self) {
         if (!favorites) {
             // The locations still carry their own favourite marks.
@@ -152,20 +157,21 @@ QCoro::Task<> LocationListLogic::deleteFavorite(Location location) {
     co_await change;
 }
 
-QCoro::Task<> LocationListLogic::changeFavorite(QString tag,
-                                                std::function<QCoro::Task<NetResponse>()> send) {
+QCoro::Task<> LocationListLogic::changeFavorite(
+    QString tag, std::function<QCoro::Task<ApiResult<BaseResponseEntity>>()> send) {
     QPointer<LocationListLogic> self(this);
     DialogUtils::showLoading();
     auto request = send();
-    const NetResponse response = co_await request;
+    const ApiResult<BaseResponseEntity> answer = co_await request;
+    if (!answer && !answer.failure().endedSession()) {
+        ToastUtils::show(answer.failure().message);
+    }
     if (self) {
-        if (!response.isSuccess()) {
-            ToastUtils::show(response.msg.value_or(QString()));
-        }
-        QCoro::connect(getLocationAndFavoriteList(), this, [] {});
+        startDetached(getLocationAndFavoriteList(), QStringLiteral("location reload"));
     }
     co_await DialogUtils::dismissDialog(tag);
 }
+
 void LocationListLogic::apply() {
     const std::optional<Location> selected = state.selected();
     ConnectUtils::saveSelectedLocation(selected);

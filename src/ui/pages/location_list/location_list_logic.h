@@ -1,6 +1,7 @@
 #pragma once
 
-#include "network/net_response.h"
+#include "model/base_response_entity.h"
+#include "network/api_result.h"
 #include "ui/pages/location_list/location_list_state.h"
 #include "ui/router/page_logic.h"
 
@@ -55,7 +56,8 @@ public:
 private:
     // One favourite request under the loading indicator; a refusal shows the service's
     // message, and both lists are reloaded quietly either way.
-    QCoro::Task<> changeFavorite(QString tag, std::function<QCoro::Task<NetResponse>()> send);
+    QCoro::Task<> changeFavorite(QString tag,
+                                 std::function<QCoro::Task<ApiResult<BaseResponseEntity>>()> send);
 
     std::optional<Location> storedChoice_;
 };

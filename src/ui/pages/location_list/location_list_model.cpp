@@ -140,8 +140,7 @@ QVariant LocationListModel::data(const QModelIndex& index, int role) const {
 
 QVariant LocationListModel::headerData(Section section, int role) const {
     if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) {
-        return translate(section == favoritesSection ? QStringLiteral("myFavorite")
-                                                     : QStringLiteral("allLocations"));
+        return section == favoritesSection ? translate("myFavorite") : translate("allLocations");
     }
     return {};
 }
@@ -153,7 +152,7 @@ QVariant LocationListModel::locationData(const DropOffPointsResponseArray& locat
     switch (role) {
         case Qt::DisplayRole:
         case Qt::AccessibleTextRole:
-            return location.isSmartEntry ? translate(QStringLiteral("smartMode")) : label(location);
+            return location.isSmartEntry ? translate("smartMode") : label(location);
         case Qt::CheckStateRole:
             return checkState(selected);
         case isSelectedRole:
@@ -173,8 +172,7 @@ QVariant LocationListModel::favoriteData(const DropOffPointsResponseArray& locat
             if (location.isSmartEntry) {
                 return {};
             }
-            return translate(favorite ? QStringLiteral("removeFromFavorite")
-                                      : QStringLiteral("addToFavorite"));
+            return favorite ? translate("removeFromFavorite") : translate("addToFavorite");
         case Qt::CheckStateRole:
             return location.isSmartEntry ? QVariant() : QVariant(checkState(favorite));
         case isFavoriteRole:

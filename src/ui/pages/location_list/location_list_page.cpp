@@ -1,5 +1,6 @@
 #include "ui/pages/location_list/location_list_page.h"
 
+#include "base/detached_task.h"
 #include "i18n/messages.h"
 #include "ui/components/flag_picture_cache.h"
 #include "ui/components/my_appbar.h"
@@ -67,8 +68,8 @@ LocationListPage::LocationListPage(LocationListLogic& logic, QWidget* parent)
     layout->addWidget(new MyScaffold(body, appBar_));
 
     bindTexts(this, [this] {
-        appBar_->setTitle(translate(QStringLiteral("virtualLocations")));
-        applyButton_->setText(translate(QStringLiteral("apply")));
+        appBar_->setTitle(translate("virtualLocations"));
+        applyButton_->setText(translate("apply"));
         applyButton_->setAccessibleName(applyButton_->text());
         model_->retranslate();
     });
@@ -101,7 +102,7 @@ void LocationListPage::trigger(const QModelIndex& index) {
             logic_.selectLocation(*location);
         }
     } else if (!location->isSmartEntry) {
-        QCoro::connect(logic_.clickFavorite(*location), this, [] {});
+        startDetached(logic_.clickFavorite(*location), QStringLiteral("favourite change"));
     }
 }
 
