@@ -102,9 +102,11 @@ class TestLocationList : public QObject {
         if (!page()) {
             return false;
         }
+        // Clicks are ignored while the panels open.
         return QTest::qWaitFor([this] {
-            return page()->view()->isExpanded(
-                       model().sectionIndex(LocationListModel::allSection)) &&
+            LocationListView* view = page()->view();
+            return view->isExpanded(model().sectionIndex(LocationListModel::allSection)) &&
+                   (view->*viewState)() != QAbstractItemView::AnimatingState &&
                    !window_->dialogs().isLoading();
         });
     }
