@@ -3,6 +3,7 @@
 // answers that need no service.
 #include "base/local_storage.h"
 #include "config/path_constant.h"
+#include "engine/connect_utils.h"
 #include "global/global_state.h"
 #include "global/view_hooks.h"
 #include "i18n/language.h"
@@ -11,6 +12,7 @@
 #include "support/temp_install.h"
 #include "ui/components/app_colors.h"
 #include "ui/components/dialog_overlay.h"
+#include "ui/components/location_icon.h"
 #include "ui/components/overlay_host.h"
 #include "ui/components/shaking_text_widget.h"
 #include "ui/components/svg_widget.h"
@@ -234,7 +236,20 @@ private slots:
         LocationRow* row = home_->locationRow();
         QCOMPARE(row->text(), text);
         QCOMPARE(QAccessible::queryAccessibleInterface(row)->text(QAccessible::Name), text);
-        QCOMPARE(qobject_cast<SvgWidget*>(row->icon())->asset().contains("smart"), !chosen);
+        if (chosen) {
+            QCOMPARE(qobject_cast<LocationIcon*>(row->icon())->location(), location(country));
+        } else {
+            QVERIFY(qobject_cast<SvgWidget*>(row->icon())->asset().contains("smart"));
+        }
+    }
+
+    void theHomeScreenOpensOnTheStoredChoice() {
+        ConnectUtils::saveSelectedLocation(location("Japan"));
+        window_.reset();
+        home_ = new HomeWidget;
+        window_ = std::make_unique<OverlayWindow>(home_);
+        QCOMPARE(global().selectedLocation(), std::optional(location("Japan")));
+        QCOMPARE(home_->locationRow()->text(), QString("Japan"));
     }
 
     void theLocationRowWaitsWhileConnecting() {

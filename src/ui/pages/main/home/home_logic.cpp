@@ -78,6 +78,7 @@ void HomeLogic::onInit() {
             ++attempt_;
         }
     });
+    global().selectedLocation.set(ConnectUtils::getSelectedLocation());
 }
 
 void HomeLogic::onReady() {

@@ -2,6 +2,7 @@
 
 #include "i18n/messages.h"
 #include "ui/components/app_colors.h"
+#include "ui/components/location_icon.h"
 #include "ui/components/style.h"
 #include "ui/components/svg_widget.h"
 #include "ui/components/texts.h"
@@ -34,10 +35,7 @@ void LocationRow::setLocation(const std::optional<DropOffPointsResponseArray>& l
     location_ = location;
     delete icon_;
     if (location_) {
-        // The flag picture's stand-in until the location's own flag is shown here.
-        auto* flag = SvgWidget::iconImgError(kFlagSize);
-        flag->setClipOval(true);
-        icon_ = flag;
+        icon_ = new LocationIcon(*location_, kFlagSize);
     } else {
         icon_ = SvgWidget::smartIcon(kSmartIconSize, kSmartIconSize);
     }
