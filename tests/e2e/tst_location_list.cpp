@@ -54,11 +54,13 @@ QByteArray answer(const QString& path, const char* body) {
         Json({{"path", path.toStdString()}, {"status", 200}, {"body", body}}).dump());
 }
 
-// The view's state (animating or not), which QAbstractItemView keeps protected.
+// Whether a panel of the view is still opening or closing (QAbstractItemView keeps its state
+// protected).
 struct ViewState : QTreeView {
-    using QAbstractItemView::state;
+    static bool animating(const QAbstractItemView& view) {
+        return (view.*&ViewState::state)() == AnimatingState;
+    }
 };
-constexpr auto viewState = &ViewState::state;
 
 // The route table with a bare bottom page and the location list.
 QList<GetPage> routes() {
@@ -106,8 +108,7 @@ class TestLocationList : public QObject {
         return QTest::qWaitFor([this] {
             LocationListView* view = page()->view();
             return view->isExpanded(model().sectionIndex(LocationListModel::allSection)) &&
-                   (view->*viewState)() != QAbstractItemView::AnimatingState &&
-                   !window_->dialogs().isLoading();
+                   !ViewState::animating(*view) && !window_->dialogs().isLoading();
         });
     }
 

@@ -2,7 +2,7 @@
 
 #include "base/detached_task.h"
 #include "base/logger_manager.h"
-#include "base/redacted_url.h"
+#include "base/redaction.h"
 #include "network/dio_manager.h"
 
 #include <QUrl>
