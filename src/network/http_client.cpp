@@ -4,6 +4,7 @@
 #include "base/redaction.h"
 
 #include <qcoro/qcoronetworkreply.h>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -140,7 +141,10 @@ struct DeleteLater {
 using ReplyHolder = std::unique_ptr<QNetworkReply, DeleteLater>;
 
 bool isTransportError(QNetworkReply::NetworkError error) {
-    return error > QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied;
+    // A POST whose connection closed before the answer, which is never sent twice, fails as
+    // the dropped connection it is.
+    return (error > QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied) ||
+           error == QNetworkReply::ContentReSendError;
 }
 
 HttpErrorType transportErrorType(QNetworkReply::NetworkError error) {
@@ -187,29 +191,65 @@ std::optional<HttpFailure> failureOf(QNetworkReply& reply, const TransferWatchdo
     return std::nullopt;
 }
 
+// A request body the network stack can read only once. The stack sends a request again on a
+// new connection when the first one closed before any answer came; a request that changes
+// something on the service (a token exchange, a new ticket, an upload) would then happen twice.
+// A body that cannot be rewound makes the stack end the request with an error instead, which the
+// pipeline reports like any other dropped connection.
+class OnceOnlyBody : public QIODevice {
+public:
+    // Takes `source`, open for reading.
+    explicit OnceOnlyBody(QIODevice* source) : source_(source) {
+        source_->setParent(this);
+        open(QIODevice::ReadOnly);
+    }
+    static OnceOnlyBody* of(const QByteArray& bytes) {
+        auto* buffer = new QBuffer();
+        buffer->setData(bytes);
+        buffer->open(QIODevice::ReadOnly);
+        return new OnceOnlyBody(buffer);
+    }
+
+    bool reset() override { return false; }
+    qint64 size() const override { return source_->size(); }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override { return source_->read(data, maxSize); }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QIODevice* source_;
+};
+
+// Every part reads once only (OnceOnlyBody), so that the whole form cannot be sent twice.
 std::unique_ptr<QHttpMultiPart> buildMultipart(const MultipartForm& form) {
     auto multipart = std::make_unique<QHttpMultiPart>(QHttpMultiPart::FormDataType);
     for (const auto& [name, value] : form.fields) {
         QHttpPart part;
         part.setHeader(QNetworkRequest::ContentDispositionHeader,
                        QStringLiteral("form-data; name=\"%1\"").arg(name));
-        part.setBody(value.toUtf8());
+        auto* body = OnceOnlyBody::of(value.toUtf8());
+        body->setParent(multipart.get());
+        part.setBodyDevice(body);
         multipart->append(part);
     }
     for (const MultipartForm::File& file : form.files) {
-        auto* device = new QFile(file.filePath, multipart.get());
+        auto* device = new QFile(file.filePath);
         if (!device->open(QIODevice::ReadOnly)) {
-            throw std::runtime_error(QStringLiteral("Cannot open %1: %2")
-                                         .arg(file.filePath, device->errorString())
-                                         .toStdString());
+            const QString reason = device->errorString();
+            delete device;
+            throw std::runtime_error(
+                QStringLiteral("Cannot open %1: %2").arg(file.filePath, reason).toStdString());
         }
+        auto* body = new OnceOnlyBody(device);
+        body->setParent(multipart.get());
         QHttpPart part;
         part.setHeader(QNetworkRequest::ContentDispositionHeader,
                        QStringLiteral("form-data; name=\"%1\"; filename=\"%2\"")
                            .arg(file.partName, QFileInfo(file.filePath).fileName()));
         part.setHeader(QNetworkRequest::ContentTypeHeader,
                        QStringLiteral("application/octet-stream"));
-        part.setBodyDevice(device);
+        part.setBodyDevice(body);
         multipart->append(part);
     }
     return multipart;
@@ -267,11 +307,21 @@ QCoro::Task<HttpResult> HttpClient::send(HttpRequest request) {
         }
     }
 
-    ReplyHolder reply(multipart
-                          ? manager_.sendCustomRequest(netRequest, request.method, multipart.get())
-                          : manager_.sendCustomRequest(netRequest, request.method, payload));
+    // A POST changes something on the service: it is sent at most once. Other methods may be
+    // sent again by the network stack when a connection closes early.
+    std::unique_ptr<OnceOnlyBody> onceOnly;
+    if (!multipart && request.method == "POST") {
+        onceOnly.reset(OnceOnlyBody::of(payload));
+    }
+    ReplyHolder reply(
+        multipart  ? manager_.sendCustomRequest(netRequest, request.method, multipart.get())
+        : onceOnly ? manager_.sendCustomRequest(netRequest, request.method, onceOnly.get())
+                   : manager_.sendCustomRequest(netRequest, request.method, payload));
     if (multipart) {
         multipart.release()->setParent(reply.get());
+    }
+    if (onceOnly) {
+        onceOnly.release()->setParent(reply.get());
     }
     TransferWatchdog watchdog(reply.get(), request.timeouts, maxAnswerBytes);
     co_await reply.get();

@@ -420,6 +420,37 @@ private slots:
         QVERIFY(elsewhere.requests.isEmpty());
     }
 
+    // A POST changes something on the service: when its connection is cut after the request
+    // was read, it is not sent again behind the caller's back, and the failure is the
+    // pipeline's own (message, logged error, public-IP refresh).
+    void aPostWhoseConnectionIsCutReachesTheServiceOnce_data() {
+        QTest::addColumn<bool>("multipart");
+        QTest::newRow("JSON body") << false;
+        QTest::newRow("form with a file") << true;
+    }
+    void aPostWhoseConnectionIsCutReachesTheServiceOnce() {
+        QFETCH(bool, multipart);
+        Answer cut;
+        cut.mode = Answer::Mode::hangUp;
+        server_.on("/exchange", cut);
+        RequestBody body = QString(R"({"token":"bt"})");
+        if (multipart) {
+            const QString zip = install_.path() + "/logs.zip";
+            QFile file(zip);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("PK\x03\x04");
+            file.close();
+            body = MultipartForm{{{"content", "text"}}, {{"zeltoZip", zip}}};
+        }
+        const NetResponse response =
+            QCoro::waitFor(NetClient::post(url("/exchange"), {.data = body}));
+        QVERIFY(!response.isSuccess());
+        QVERIFY(response.msg->startsWith(networkError()));
+        QCOMPARE(server_.requestsTo("/exchange").size(), 1);
+        QVERIFY(loggedBlocks().last().startsWith("err: [connectionError] "));
+        QVERIFY(!server_.requestsTo("/getIpInfo").isEmpty());
+    }
+
     void failureBlockHasErrorAndLookup() {
         QCoro::waitFor(NetClient::get(QString("http://127.0.0.1:%1/x").arg(closedPort()),
                                       {.needGetIpInfo = false}));
