@@ -27,10 +27,13 @@
 #include "support/service_sign_in.h"
 #include "support/temp_install.h"
 #include "ui/components/dialog_overlay.h"
+#include "ui/components/info_dialog.h"
 #include "ui/components/overlay_host.h"
 #include "ui/components/toast_overlay.h"
+#include "ui/pages/location_list/location_list_logic.h"
 #include "ui/pages/main/home/home_state_buttons.h"
 #include "ui/pages/main/home/home_widget.h"
+#include "ui/pages/main/home/location_row.h"
 #include "ui/pages/main/main_page.h"
 #include "ui/pages/main/main_tab_button.h"
 #include "ui/router/navigator.h"
@@ -366,6 +369,60 @@ private slots:
                  size_t(1));
         QCOMPARE(states_.join(','), QString("1,2"));
         QCOMPARE(runningCores().size(), 1);
+    }
+
+    // Another location applied while connected rebuilds the connection: 2 → 4 → 2, the new
+    // choice in a new configuration, one core at the end.
+    void aRebuild() {
+        QVERIFY(connectThroughTheButton());
+        const QString before = FileUtils::readFile(PathConstant::configFilePath());
+        const qint64 oldCore = runningCores().value(0);
+        states_.clear();
+
+        QTest::mouseClick(home()->locationRow(), Qt::LeftButton);
+        QTRY_COMPARE(app_->navigator()->currentRoute(), QString("/locationList"));
+        auto* list = qobject_cast<LocationListLogic*>(app_->navigator()->currentLogic());
+        QVERIFY(list);
+        QTRY_VERIFY_WITH_TIMEOUT(!list->state.allLocations().empty(), 10000);
+        const DropOffPointsResponseArray chosen = list->state.allLocations().back();
+        list->selectLocation(chosen);
+        list->apply();
+
+        QTRY_COMPARE_WITH_TIMEOUT(states_.join(','), QString("4,2"), 20000);
+        QCOMPARE(runningCores().size(), 1);
+        QVERIFY(runningCores().value(0) != oldCore);
+        const QString after = FileUtils::readFile(PathConstant::configFilePath());
+        QVERIFY(after != before);
+        QVERIFY(after.contains(chosen.routerName.value_or("no router")));
+        QCOMPARE(home()->locationRow()->text(), chosen.country.value_or(QString()));
+        QVERIFY(log().contains("switchConnectType GlobalState is Connected"));
+        QVERIFY(log().contains("updateConnect start"));
+        // The old core's end during the rebuild did not count as the connection's end.
+        QTest::qWait(2500);
+        QVERIFY(global().isConnected());
+    }
+
+    // Without a configuration to rebuild with, and none to be had, the connection ends.
+    void aRebuildWithoutConfiguration() {
+        QVERIFY(connectThroughTheButton());
+        ConnectUtils::cachedConfig.reset();
+        QVERIFY(service_.addRule({{"path", "/brimsel/api/pickUpPoint/config"}, {"status", 500}}));
+        states_.clear();
+        QTest::mouseClick(home()->locationRow(), Qt::LeftButton);
+        QTRY_COMPARE(app_->navigator()->currentRoute(), QString("/locationList"));
+        auto* list = qobject_cast<LocationListLogic*>(app_->navigator()->currentLogic());
+        QTRY_VERIFY_WITH_TIMEOUT(!list->state.allLocations().empty(), 10000);
+        list->selectLocation(list->state.allLocations().front());
+        list->apply();
+
+        QTRY_VERIFY_WITH_TIMEOUT(global().isUnConnected(), 20000);
+        QCOMPARE(states_.join(','), QString("0"));
+        auto* dialog = qobject_cast<InfoDialog*>(app_->overlays()->dialogs()->topDialog());
+        QVERIFY(dialog);
+        QCOMPARE(dialog->content(), QString("获取配置失败，已断开连接"));
+        QVERIFY(log().contains("配置和规则为空，重新获取"));
+        QVERIFY(log().contains("重新获取配置失败，准备断开加速"));
+        QTRY_VERIFY(runningCores().isEmpty());
     }
 
     void theSettingsTabAsksForUnreadRepliesOnlyWhenSignedIn() {
