@@ -79,8 +79,7 @@ void installViewHooks(QWidget* app) {
 void installSignOutSteps() {
     SignOutSteps& steps = GlobalState::instance().signOutSteps();
     steps.showOfflineDialog = [] {
-        DialogUtils::showInfoDialog(translate("offline"),
-                                    translate("warn"));
+        DialogUtils::showInfoDialog(translate("offline"), translate("warn"));
     };
     steps.currentRoute = [] {
         Navigator* navigator = Navigator::current();

@@ -10,8 +10,7 @@ void DialogUtils::showLoading(bool isRealShow, std::optional<QString> msg) {
     }
     loggerManager().writeOperationLog(QStringLiteral("showLoading"));
     if (DialogOverlay* overlay = DialogOverlay::current()) {
-        overlay->showLoading(
-            msg.value_or(translate("loading") + QStringLiteral("...")));
+        overlay->showLoading(msg.value_or(translate("loading") + QStringLiteral("...")));
     }
 }
 

@@ -14,15 +14,15 @@ using Location = DropOffPointsResponseArray;
 using Favorites = LocationListLogic::Favorites;
 
 // Locations written as "node/country/city" (with "*" at the end when the answer marks it).
-std::vector<Location> locations(const QStringList& specs) {
+std::vector<Location> locations(const QStringList& rows) {
     std::vector<Location> list;
-    for (QString spec : specs) {
+    for (QString row : rows) {
         Location location;
-        if (spec.endsWith('*')) {
-            spec.chop(1);
+        if (row.endsWith('*')) {
+            row.chop(1);
             location.isFavorite = true;
         }
-        const QStringList parts = spec.split('/');
+        const QStringList parts = row.split('/');
         location.ZNodeCode = parts.value(0);
         location.country = parts.value(1);
         location.city = parts.value(2);
@@ -33,13 +33,13 @@ std::vector<Location> locations(const QStringList& specs) {
 }
 
 // Favourites as the service keeps them: "node/area/city"; absent for the null list.
-Favorites favorites(const std::optional<QStringList>& specs) {
-    if (!specs) {
+Favorites favorites(const std::optional<QStringList>& rows) {
+    if (!rows) {
         return std::nullopt;
     }
     std::vector<FavoriteLocationsResponseData> list;
-    for (const QString& spec : *specs) {
-        const QStringList parts = spec.split('/');
+    for (const QString& row : *rows) {
+        const QStringList parts = row.split('/');
         FavoriteLocationsResponseData favorite;
         favorite.znodeCode = parts.value(0);
         favorite.area = parts.value(1);
