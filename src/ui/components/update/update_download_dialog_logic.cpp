@@ -75,9 +75,8 @@ QCoro::Task<void> UpdateDownloadDialogLogic::downloadSuccess() {
             break;
         case UpdateUtils::InstallResult::updaterMissing:
             // Ok's own close requests take the warning and the download dialog beneath it.
-            DialogUtils::showInfoDialog(translate("updaterDoesNotExist"),
-                                        translate("warn"), nullptr,
-                                        [] { DialogUtils::dismissDialog(); });
+            DialogUtils::showInfoDialog(translate("updaterDoesNotExist"), translate("warn"),
+                                        nullptr, [] { DialogUtils::dismissDialog(); });
             break;
         case UpdateUtils::InstallResult::startFailed:
             co_await updateError(QStringLiteral("Update error"));
