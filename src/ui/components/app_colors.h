@@ -15,4 +15,6 @@ inline const QColor toastBackground{0, 0, 0, 0xAA};
 inline const QColor dialogMask{0, 0, 0, 0x59};
 // Dark navy: at least 3:1 against white, the page grey and both greens.
 inline const QColor focusRing{0x06, 0x2A, 0x66};
+inline const QColor link{0x3D, 0x83, 0xE7};    // links inside and below forms
+inline const QColor danger{0xF0, 0x41, 0x41};  // removal and deletion
 }  // namespace AppColors

@@ -9,9 +9,19 @@
 class AppPages {
 public:
     static constexpr auto main = Navigator::kMainRoute;
+    static constexpr auto signIn = "/signIn";
+    static constexpr auto signUp = "/signUp";
+    static constexpr auto forgetPassword = "/forgetPassword";
+    static constexpr auto account = "/account";
+    static constexpr auto changePassword = "/changePassword";
+    static constexpr auto deleteAccount = "/deleteAccount";
+    static constexpr auto devices = "/devices";
     static constexpr auto languages = "/languages";
     static constexpr auto locationList = "/locationList";
+    static constexpr auto setPassword = "/setPassword";
 
     // Every route, in the order of the table.
     static QList<GetPage> routes();
+    // Opens the route `name` on top in the application's navigator, when there is one.
+    static void open(const char* name);
 };

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <vector>
+
+// The rules the account screens apply to what a person types before anything is sent.
+namespace AccountRules {
+
+// The whole text is an e-mail address: a local part of dot-separated runs (or any quoted text),
+// "@", then a bracketed IPv4 address or dot-separated host labels ending in two or more letters.
+bool isEmail(const QString& text);
+
+// At least 8 characters, each an ASCII letter, a digit or one of !#$%&()*+,-./:;<=>?@[\]^_|.
+bool isCorrectPsw(const QString& text);
+
+// One check of a form: whether it failed, and the message key that tells the person why.
+struct Check {
+    bool failed;
+    const char* messageKey;
+};
+using Checks = std::vector<Check>;
+
+// The message key of the first failed check, in the order given; empty when all pass.
+QString firstFailure(const Checks& checks);
+
+// An e-mail address: not empty ("emailEmpty"), then well-formed ("emailInvalid").
+Checks emailChecks(const QString& email);
+
+// A new password and its confirmation: not empty (`emptyKey`), the password rule
+// ("passwordInvalid"), the confirmation not empty ("confirmPasswordEmpty") and the same
+// ("passwordNotMatch").
+Checks newPasswordChecks(const QString& password, const QString& confirmation,
+                         const char* emptyKey = "passwordEmpty");
+
+}  // namespace AccountRules

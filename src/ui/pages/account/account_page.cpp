@@ -1,0 +1,74 @@
+#include "ui/pages/account/account_page.h"
+
+#include "i18n/messages.h"
+#include "ui/components/base_container.h"
+#include "ui/components/card_list.h"
+#include "ui/components/my_appbar.h"
+#include "ui/components/my_scaffold.h"
+#include "ui/components/rounded_corners_button.h"
+#include "ui/components/texts.h"
+#include "ui/pages/account/account_entry_row.h"
+#include "ui/pages/account/account_logic.h"
+#include "ui/router/app_pages.h"
+
+#include <QVBoxLayout>
+
+AccountPage::AccountPage(AccountLogic& logic, QWidget* parent) : QWidget(parent), logic_(logic) {
+    devices_ = new AccountEntryRow;
+    connect(devices_, &QAbstractButton::clicked, this, [] { AppPages::open(AppPages::devices); });
+
+    // Only one of the two password entries shows, so they share one place in the card.
+    auto* passwordEntries = new QWidget;
+    auto* passwordColumn = new QVBoxLayout(passwordEntries);
+    passwordColumn->setContentsMargins(0, 0, 0, 0);
+    passwordColumn->setSpacing(0);
+    changePassword_ = new AccountEntryRow;
+    connect(changePassword_, &QAbstractButton::clicked, this,
+            [] { AppPages::open(AppPages::changePassword); });
+    passwordColumn->addWidget(changePassword_);
+    setPassword_ = new AccountEntryRow;
+    connect(setPassword_, &QAbstractButton::clicked, this,
+            [this] { QCoro::connect(logic_.openSetPassword(), this, [] {}); });
+    passwordColumn->addWidget(setPassword_);
+    deleteAccount_ = new AccountEntryRow;
+    connect(deleteAccount_, &QAbstractButton::clicked, this,
+            [] { AppPages::open(AppPages::deleteAccount); });
+
+    logout_ = new RoundedCornersButton(QString(),
+                                       [this] { QCoro::connect(logic_.logout(), this, [] {}); });
+    auto* logoutBox = new BaseContainer(logout_);
+    logoutBox->setColor(Qt::transparent);
+    logoutBox->setPaddings(QMargins());
+
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(cardList({devices_}));
+    column->addWidget(cardList({passwordEntries, deleteAccount_}));
+    column->addWidget(logoutBox);
+    column->addStretch(1);
+
+    appBar_ = new MyAppbar(QString());
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new MyScaffold(body, appBar_));
+
+    bindTexts(this, [this] {
+        appBar_->setTitle(translate(QStringLiteral("myAccount")));
+        devices_->setTitle(translate(QStringLiteral("devices")));
+        changePassword_->setTitle(translate(QStringLiteral("changePassword")));
+        setPassword_->setTitle(translate(QStringLiteral("setPassword")));
+        deleteAccount_->setTitle(translate(QStringLiteral("deleteAccount")));
+        logout_->setText(translate(QStringLiteral("logout")));
+        logout_->setAccessibleName(logout_->text());
+    });
+    showPasswordEntry();
+    logic_.state.hasPassword.listen(this, [this](const auto&) { showPasswordEntry(); });
+}
+
+void AccountPage::showPasswordEntry() {
+    const bool hasPassword = logic_.state.hasPassword().value_or(false);
+    changePassword_->setVisible(hasPassword);
+    setPassword_->setVisible(!hasPassword);
+}

@@ -1,0 +1,56 @@
+#include "ui/pages/change_password/change_password_page.h"
+
+#include "i18n/messages.h"
+#include "ui/components/form_body.h"
+#include "ui/components/input_binding.h"
+#include "ui/components/input_widget.h"
+#include "ui/components/link_button.h"
+#include "ui/components/my_appbar.h"
+#include "ui/components/my_scaffold.h"
+#include "ui/components/rounded_corners_button.h"
+#include "ui/components/texts.h"
+#include "ui/pages/change_password/change_password_logic.h"
+#include "ui/router/app_pages.h"
+
+#include <QVBoxLayout>
+
+ChangePasswordPage::ChangePasswordPage(ChangePasswordLogic& logic, QWidget* parent)
+    : QWidget(parent) {
+    auto* body = new FormBody;
+    const auto submit = [this] { confirmButton_->click(); };
+    oldPassword_ = new InputWidget(QString());
+    oldPassword_->setObscure(true);
+    bindInputText(oldPassword_, logic.state.oldPasswordController, submit);
+    body->add(oldPassword_);
+    forgotPassword_ = new LinkButton;
+    connect(forgotPassword_, &QAbstractButton::clicked, this,
+            [] { AppPages::open(AppPages::forgetPassword); });
+    body->add(forgotPassword_, 4, Qt::AlignTrailing);
+    newPassword_ = new InputWidget(QString());
+    newPassword_->setObscure(true);
+    bindInputText(newPassword_, logic.state.newPasswordController, submit);
+    body->add(newPassword_, 8);
+    confirm_ = new InputWidget(QString());
+    confirm_->setObscure(true);
+    bindInputText(confirm_, logic.state.confirmPasswordController, submit);
+    body->add(confirm_);
+    confirmButton_ = new RoundedCornersButton(
+        QString(), [this, &logic] { QCoro::connect(logic.confirm(), this, [] {}); });
+    body->add(confirmButton_, 30);
+
+    appBar_ = new MyAppbar(QString());
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new MyScaffold(body, appBar_, Qt::white));
+
+    bindTexts(this, [this] {
+        appBar_->setTitle(translate(QStringLiteral("changePassword")));
+        oldPassword_->setLabel(translate(QStringLiteral("oldPassword")));
+        forgotPassword_->setLinkText(translate(QStringLiteral("forgotPassword")) +
+                                     QLatin1Char('?'));
+        newPassword_->setLabel(translate(QStringLiteral("newPassword")));
+        confirm_->setLabel(translate(QStringLiteral("confirmPassword")));
+        confirmButton_->setText(translate(QStringLiteral("confirm")));
+        confirmButton_->setAccessibleName(confirmButton_->text());
+    });
+}

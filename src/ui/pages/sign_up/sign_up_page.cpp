@@ -1,0 +1,105 @@
+#include "ui/pages/sign_up/sign_up_page.h"
+
+#include "i18n/messages.h"
+#include "ui/components/agree_privacy_widget.h"
+#include "ui/components/form_body.h"
+#include "ui/components/input_binding.h"
+#include "ui/components/input_widget.h"
+#include "ui/components/link_button.h"
+#include "ui/components/my_appbar.h"
+#include "ui/components/my_scaffold.h"
+#include "ui/components/rounded_corners_button.h"
+#include "ui/components/texts.h"
+#include "ui/pages/sign_up/sign_up_logic.h"
+#include "ui/router/navigator.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+SignUpPage::SignUpPage(SignUpLogic& logic, QWidget* parent) : QWidget(parent), logic_(logic) {
+    auto* body = new FormBody;
+    const auto submit = [this] { signUp_->click(); };
+
+    auto* emailRow = new QWidget;
+    auto* row = new QHBoxLayout(emailRow);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    email_ = new InputWidget(QString());
+    email_->setShowLabel(false);
+    email_->setShowClean(true);
+    email_->setKeyboardType(InputWidget::KeyboardType::emailAddress);
+    bindInputText(email_, logic_.state.emailController, [this] { sendCode_->click(); });
+    row->addWidget(email_, 1);
+    sendCode_ = new RoundedCornersButton(QString());
+    sendCode_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    sendCode_->setTextSize(12);
+    row->addWidget(sendCode_, 0, Qt::AlignBottom);
+    body->add(emailRow);
+
+    code_ = new InputWidget(QString());
+    code_->setKeyboardType(InputWidget::KeyboardType::number);
+    bindInputText(code_, logic_.state.verifyCodeController, submit);
+    body->add(code_);
+
+    password_ = new InputWidget(QString());
+    password_->setObscure(true);
+    bindInputText(password_, logic_.state.passwordController, submit);
+    body->add(password_);
+
+    confirm_ = new InputWidget(QString());
+    confirm_->setObscure(true);
+    bindInputText(confirm_, logic_.state.passwordConfirmController, submit);
+    body->add(confirm_);
+
+    signUp_ = new RoundedCornersButton(QString(),
+                                       [this] { QCoro::connect(logic_.signUp(), this, [] {}); });
+    body->add(signUp_, 24);
+
+    signIn_ = new LinkButton;
+    connect(signIn_, &QAbstractButton::clicked, this, [] {
+        if (Navigator* navigator = Navigator::current()) {
+            navigator->back();
+        }
+    });
+    body->add(signIn_, 12, Qt::AlignHCenter);
+
+    agreement_ = new AgreePrivacyWidget;
+    body->setFooter(agreement_);
+
+    appBar_ = new MyAppbar(QString());
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new MyScaffold(body, appBar_, Qt::white));
+
+    bindTexts(this, [this] {
+        appBar_->setTitle(translate(QStringLiteral("signUp")));
+        email_->setHint(translate(QStringLiteral("yourEmailAddress")));
+        code_->setLabel(translate(QStringLiteral("verifyCode")));
+        code_->setHint(translate(QStringLiteral("verifyCodeHint")));
+        password_->setLabel(translate(QStringLiteral("password")));
+        password_->setHint(translate(QStringLiteral("passwordHint")));
+        confirm_->setLabel(translate(QStringLiteral("confirmPassword")));
+        confirm_->setHint(translate(QStringLiteral("passwordHint")));
+        signUp_->setText(translate(QStringLiteral("signUp")));
+        signUp_->setAccessibleName(signUp_->text());
+        signIn_->setLinkText(translate(QStringLiteral("haveAccount")));
+        showSendButton();
+    });
+    logic_.state.countdownSeconds.listen(this, [this](int) { showSendButton(); });
+    logic_.state.isCountdown.listen(this, [this](bool) { showSendButton(); });
+    logic_.state.sendButtonEnable.listen(this, [this](bool) { showSendButton(); });
+}
+
+void SignUpPage::showSendButton() {
+    const SignUpState& state = logic_.state;
+    sendCode_->setText(state.isCountdown()
+                           ? QString::number(state.countdownSeconds()) + QLatin1Char('s')
+                           : translate(QStringLiteral("sendEmail")));
+    sendCode_->setAccessibleName(sendCode_->text());
+    sendCode_->updateGeometry();
+    if (state.sendButtonEnable()) {
+        sendCode_->setOnPressed([this] { QCoro::connect(logic_.sendCode(), this, [] {}); });
+    } else {
+        sendCode_->setOnPressed({});
+    }
+}
