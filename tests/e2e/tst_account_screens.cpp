@@ -119,16 +119,34 @@ private:
         return Json::parse(FileUtils::readFile(PathConstant::windowsSpFilePath()).toStdString(),
                            nullptr, false);
     }
-    Json account(const QString& email) {
-        const Json accounts = service_.state()["accounts"];
-        return accounts.contains(email.toStdString()) ? accounts[email.toStdString()] : Json();
+    bool serviceHasAccount(const QString& email) {
+        return service_.state()["accounts"].contains(email.toStdString());
+    }
+    // Whether the service signs `email` in with `password` (it keeps only a hash of it).
+    bool serviceTakesPassword(const QString& email, const QString& password) {
+        RawRequest request;
+        request.method = "POST";
+        request.url = service_.apiHost() + "/brimsel/api/base/V2Login";
+        request.body = QByteArray::fromStdString(
+            Json{{"username", email.toStdString()},
+                 {"password", EncryptUtils::aesEncrypt(password).toStdString()}}
+                .dump());
+        return sendRaw(request).status == 200;
+    }
+    // The device list the service gives to the session `token`.
+    Json serviceDevices(const QString& token) {
+        RawRequest request;
+        request.url = service_.apiHost() + "/brimsel/api/device/list";
+        request.headers = {{"x-token", token.toUtf8()}};
+        const Json answer = sendRaw(request).json();
+        return answer.is_object() && answer.contains("data") ? answer["data"] : Json::array();
     }
     // Whether the service still takes `token` as a session.
     bool sessionAlive(const QString& token) {
-        const RawAnswer answer =
-            sendRaw({.url = service_.apiHost() + "/brimsel/api/clientUser/getInfo",
-                     .headers = {{"x-token", token.toUtf8()}}});
-        return answer.status == 200;
+        RawRequest request;
+        request.url = service_.apiHost() + "/brimsel/api/clientUser/getInfo";
+        request.headers = {{"x-token", token.toUtf8()}};
+        return sendRaw(request).status == 200;
     }
     // Signs in through the e-mail sign-in screen opened on top of the main one.
     bool signInWithPage(const QString& email, const QString& password) {
@@ -142,6 +160,14 @@ private:
         return QTest::qWaitFor([] { return GlobalState::instance().isSignIn(); }, 10000);
     }
     void waitForIdle() { QTRY_VERIFY(!dialogs().isLoading()); }
+    InfoDialog* infoDialog(const QString& content) {
+        for (InfoDialog* dialog : dialogs().findChildren<InfoDialog*>()) {
+            if (dialog->content() == content) {
+                return dialog;
+            }
+        }
+        return nullptr;
+    }
 
 private slots:
     void initTestCase() {
@@ -219,7 +245,7 @@ private slots:
         waitForIdle();
         QCOMPARE(page->emailInput()->text(), email);
         QCOMPARE(page->passwordInput()->text(), QString("Fresh:Start1"));
-        QVERIFY(account(email).is_null());
+        QVERIFY(!serviceHasAccount(email));
 
         type(page->codeInput(), code);
         press(page->signUpButton());
@@ -227,7 +253,7 @@ private slots:
         waitForIdle();
         QCOMPARE(navigator().routeStack(), QStringList({"/main", "/signIn"}));
         // The service has the account with the typed password, which left the client encrypted.
-        QCOMPARE(text(account(email), "password"), QString("Fresh:Start1"));
+        QVERIFY(serviceTakesPassword(email, "Fresh:Start1"));
         const Json sent = service_.requestsTo("/brimsel/api/base/register/check").back();
         QCOMPARE(text(sent["body"], "password"), EncryptUtils::aesEncrypt("Fresh:Start1"));
         QCOMPARE(text(sent["body"], "shareCode"), QString(""));
@@ -250,7 +276,7 @@ private slots:
     void signInRemembersTheCredentialsProtected() {
         LocalStorage::setString(StorageKeys::account, "before@nuvro.test");
         auto* page = open<SignInPage>("/signIn");
-        QCOMPARE(page->emailInput()->text(), QString("before@nuvro.test"));
+        QTRY_COMPARE(page->emailInput()->text(), QString("before@nuvro.test"));
         type(page->emailInput(), alice);
         type(page->passwordInput(), "wrong-password");
         press(page->signInButton());
@@ -302,7 +328,7 @@ private slots:
         QTRY_COMPARE(toast(), QString("The current password is wrong"));
         waitForIdle();
         QVERIFY(GlobalState::instance().isSignIn());
-        QCOMPARE(text(this->account(alice), "password"), alicePassword);
+        QVERIFY(serviceTakesPassword(alice, alicePassword));
 
         type(page->oldPasswordInput(), alicePassword);
         press(page->confirmButton());
@@ -310,7 +336,8 @@ private slots:
         waitForIdle();
         QVERIFY(GlobalState::instance().isSignOut());
         QCOMPARE(navigator().routeStack(), QStringList({"/main"}));
-        QCOMPARE(text(this->account(alice), "password"), QString("N3w-Secret"));
+        QVERIFY(serviceTakesPassword(alice, "N3w-Secret"));
+        QVERIFY(!serviceTakesPassword(alice, alicePassword));
         const Json sent = service_.requestsTo("/brimsel/api/clientUser/modifyPwd").back();
         QCOMPARE(text(sent["body"], "oldPwd"), EncryptUtils::aesEncrypt(alicePassword));
         QCOMPARE(text(sent["body"], "newPwd"), EncryptUtils::aesEncrypt("N3w-Secret"));
@@ -322,7 +349,6 @@ private slots:
     void signOutPutsTheRememberedCredentialsBack() {
         QVERIFY(signInWithPage(alice, alicePassword));
         const QString token = UserUtils::getToken();
-        const QString storedPassword = LocalStorage::getString(StorageKeys::password);
         // Something else changed the settings meanwhile; the sign-out writes back what it holds.
         LocalStorage::setString(StorageKeys::account, QString());
         auto* account = open<AccountPage>("/account");
@@ -343,9 +369,8 @@ private slots:
         QCOMPARE(text(sent["body"], "deviceCode"), QCoro::waitFor(DeviceUtils::getDeviceId()));
         // The next sign-in screen offers what was remembered.
         auto* signIn = open<SignInPage>("/signIn");
-        QCOMPARE(signIn->emailInput()->text(), alice);
+        QTRY_COMPARE(signIn->emailInput()->text(), alice);
         QCOMPARE(signIn->passwordInput()->text(), alicePassword);
-        Q_UNUSED(storedPassword);
     }
 
     void signOutWithoutAnAnswerEndsAfterFiveSeconds() {
@@ -374,7 +399,7 @@ private slots:
         QVERIFY(signInWithPage(alice, alicePassword));
         auto* page = open<ForgetPasswordPage>("/forgetPassword");
         // The remembered address is there and the button ready.
-        QCOMPARE(page->emailInput()->text(), alice);
+        QTRY_COMPARE(page->emailInput()->text(), alice);
         press(page->button());
         QTRY_COMPARE(toast(), QString("Send verify code success"));
         waitForIdle();
@@ -392,9 +417,8 @@ private slots:
         type(page->newPasswordInput(), "Reset#2026");
         type(page->confirmInput(), "Reset#2026");
         press(page->button());
-        QTRY_VERIFY(qobject_cast<InfoDialog*>(dialogs().topDialog()));
-        auto* refused = qobject_cast<InfoDialog*>(dialogs().topDialog());
-        QCOMPARE(refused->content(), QString("The verification code is wrong or has expired"));
+        InfoDialog* refused = nullptr;
+        QTRY_VERIFY((refused = infoDialog("The verification code is wrong or has expired")));
         QTest::mouseClick(refused->okButton(), Qt::LeftButton);
         QTRY_VERIFY(!dialogs().topDialog());
         QCOMPARE(page->newPasswordInput()->text(), QString("Reset#2026"));
@@ -412,15 +436,17 @@ private slots:
         type(page->newPasswordInput(), "Reset#2026");
         type(page->confirmInput(), "Reset#2026");
         press(page->button());
-        QTRY_VERIFY(qobject_cast<InfoDialog*>(dialogs().topDialog()));
-        auto* done = qobject_cast<InfoDialog*>(dialogs().topDialog());
-        QCOMPARE(done->content(), QString("Your password has been changed successfully!"));
+        // The service also tells every device of the account, this one too, that its session
+        // ended: that notice may stand beside the reset's own dialog.
+        InfoDialog* done = nullptr;
+        QTRY_VERIFY((done = infoDialog("Your password has been changed successfully!")));
         // Signed out, the remembered credentials gone, the new password at the service.
         QVERIFY(GlobalState::instance().isSignOut());
         QVERIFY(userFile().isEmpty());
         QVERIFY(!settingsFile().contains("account_key"));
         QVERIFY(!settingsFile().contains("password_key"));
-        QCOMPARE(text(account(alice), "password"), QString("Reset#2026"));
+        QVERIFY(serviceTakesPassword(alice, "Reset#2026"));
+        QVERIFY(!serviceTakesPassword(alice, alicePassword));
         const Json sent =
             service_.requestsTo("/brimsel/api/base/clientUser/forgetPwd/check").back();
         QCOMPARE(text(sent["body"], "password"), EncryptUtils::aesEncrypt("Reset#2026"));
@@ -455,7 +481,7 @@ private slots:
         QTRY_VERIFY(account->changePasswordEntry()->isVisible());
         QVERIFY(!account->setPasswordEntry()->isVisible());
 
-        QCOMPARE(text(this->account(bob), "password"), QString("First|Pass1"));
+        QVERIFY(serviceTakesPassword(bob, "First|Pass1"));
         QCOMPARE(UserUtils::userModule().value()->pwdIsNull, std::optional<bool>(false));
         const Json stored = Json::parse(UserDataProtection::unprotect(userFile())->toStdString());
         QCOMPARE(stored["pwdIsNull"], Json(false));
@@ -476,7 +502,8 @@ private slots:
         QTRY_COMPARE(page->rows().size(), 2);
         waitForIdle();
         // The service lists the other device first; this one is put on top, without removal.
-        const Json listed = service_.state()["devices"][alice.toStdString()];
+        const Json listed = serviceDevices(UserUtils::getToken());
+        QCOMPARE(listed.size(), size_t(2));
         QCOMPARE(text(listed.back(), "code"), deviceCode);
         DeviceRow* current = page->rows()[0];
         DeviceRow* other = page->rows()[1];
@@ -525,7 +552,7 @@ private slots:
         waitForIdle();
         QVERIFY(GlobalState::instance().isSignOut());
         QCOMPARE(navigator().routeStack(), QStringList({"/main"}));
-        QVERIFY(account("carol@example.com").is_null());
+        QVERIFY(!serviceHasAccount("carol@example.com"));
         QVERIFY(!sessionAlive(token));
         QVERIFY(userFile().isEmpty());
     }

@@ -107,11 +107,13 @@ private slots:
         QVERIFY(GlobalState::instance().signInWaiting());
 
         // A wrong password first: the page says so and the client keeps waiting.
+        // The press comes once the answer is out: the page goes away with it.
         const auto submit = [&](const QString& password) {
             return browser.evaluate(
                 QStringLiteral("document.getElementById('email').value = 'alice@nuvro.test';"
                                "document.getElementById('password').value = '%1';"
-                               "document.querySelector('button[type=submit]').click(); true")
+                               "setTimeout(() => document.querySelector('button[type=submit]')"
+                               ".click(), 50); true")
                     .arg(password));
         };
         QVERIFY(submit("not-it"));

@@ -90,7 +90,8 @@ HeadlessChromium::~HeadlessChromium() {
         return;
     }
     // The profile folder goes with this object: wait until the browser let go of it.
-    QTest::qWaitFor([pid] { return ::kill(pid, 0) != 0; }, 10000);
+    [[maybe_unused]] const bool ended =
+        QTest::qWaitFor([pid] { return ::kill(pid, 0) != 0; }, 10000);
 }
 
 bool HeadlessChromium::openWithDesktop(const QString& url) {
@@ -99,7 +100,7 @@ bool HeadlessChromium::openWithDesktop(const QString& url) {
 
 int HeadlessChromium::devToolsPort(int timeoutMs) {
     int port = 0;
-    QTest::qWaitFor(
+    [[maybe_unused]] const bool written = QTest::qWaitFor(
         [&] {
             QFile file(dir_.filePath("profile/DevToolsActivePort"));
             if (file.open(QIODevice::ReadOnly)) {
@@ -112,8 +113,9 @@ int HeadlessChromium::devToolsPort(int timeoutMs) {
 }
 
 HeadlessChromium::Json HeadlessChromium::targets(int port) {
-    const RawAnswer answer =
-        sendRaw({.url = QStringLiteral("http://127.0.0.1:%1/json/list").arg(port)});
+    RawRequest request;
+    request.url = QStringLiteral("http://127.0.0.1:%1/json/list").arg(port);
+    const RawAnswer answer = sendRaw(request);
     const Json list = answer.json();
     return list.is_array() ? list : Json::array();
 }
@@ -178,6 +180,9 @@ std::optional<HeadlessChromium::Json> HeadlessChromium::evaluate(const QString& 
                                                 .value("result", Json::object());
                          if (value.contains("value")) {
                              result = value["value"];
+                         } else {
+                             qWarning("DevTools evaluation gave no value: %s",
+                                      message.left(500).toUtf8().constData());
                          }
                          loop.quit();
                      });

@@ -1,6 +1,7 @@
 #include "ui/components/elided_label.h"
 
 #include <QPainter>
+#include <QStyle>
 
 ElidedLabel::ElidedLabel(QWidget* parent) : QLabel(parent) {
     setTextFormat(Qt::PlainText);

@@ -8,6 +8,7 @@
 #include "support/temp_install.h"
 #include "support/test_data_protection.h"
 #include "ui/components/agree_privacy_widget.h"
+#include "ui/components/dialog_overlay.h"
 #include "ui/components/input_widget.h"
 #include "ui/components/link_button.h"
 #include "ui/components/round_check_box.h"
@@ -52,7 +53,16 @@ struct Screen {
 void type(InputWidget* input, const QString& text) {
     input->controller()->selectAll();
     QTest::keyClick(input->controller(), Qt::Key_Backspace);
-    QTest::keyClicks(input->controller(), text);
+    // QTest types ASCII only; other characters arrive as an input method would commit them.
+    bool ascii = true;
+    for (QChar character : text) {
+        ascii = ascii && character.unicode() < 0x80;
+    }
+    if (ascii) {
+        QTest::keyClicks(input->controller(), text);
+    } else {
+        input->controller()->insert(text);
+    }
 }
 
 // Presses a main button as a person does; the one-second rule between taps is not what these

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <iterator>
 
 namespace {
 
