@@ -15,9 +15,14 @@
 
 namespace {
 
-const QStringList chromiumFlags = {
-    "--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
-    "--disable-background-networking", "--disable-component-update", "--disable-sync"};
+const QStringList chromiumFlags = {"--headless",
+                                   "--no-sandbox",
+                                   "--disable-gpu",
+                                   "--disable-quic",
+                                   "--no-first-run",
+                                   "--disable-background-networking",
+                                   "--disable-component-update",
+                                   "--disable-sync"};
 
 QString shellQuoted(const QString& text) {
     QString quoted = text;
@@ -40,8 +45,9 @@ QString HeadlessChromium::unavailableReason() {
     }
     QTemporaryDir profile;
     QProcess probe;
-    probe.start(executable(), chromiumFlags + QStringList{"--user-data-dir=" + profile.path(),
-                                                          "--dump-dom", "data:text/html,<p>ok</p>"});
+    probe.start(executable(),
+                chromiumFlags + QStringList{"--user-data-dir=" + profile.path(), "--dump-dom",
+                                            "data:text/html,<p>ok</p>"});
     if (!probe.waitForFinished(60000) || probe.exitCode() != 0 ||
         !probe.readAllStandardOutput().contains("<p>ok</p>")) {
         probe.kill();
@@ -61,9 +67,10 @@ HeadlessChromium::HeadlessChromium() {
         command << flag;
     }
     command << shellQuoted("--user-data-dir=" + dir_.filePath("profile"))
-            << "--remote-debugging-port=0" << "\"$@\"";
-    script.write(("#!/bin/sh\necho $$ > " + shellQuoted(dir_.filePath("browser.pid")) +
-                  "\nexec " + command.join(' ') + " >/dev/null 2>&1\n")
+            << "--remote-debugging-port=0"
+            << "\"$@\"";
+    script.write(("#!/bin/sh\necho $$ > " + shellQuoted(dir_.filePath("browser.pid")) + "\nexec " +
+                  command.join(' ') + " >/dev/null 2>&1\n")
                      .toUtf8());
     script.close();
     script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -176,8 +183,8 @@ std::optional<HeadlessChromium::Json> HeadlessChromium::evaluate(const QString& 
                          if (!answer.is_object() || answer.value("id", 0) != id) {
                              return;
                          }
-                         const Json value = answer.value("result", Json::object())
-                                                .value("result", Json::object());
+                         const Json value =
+                             answer.value("result", Json::object()).value("result", Json::object());
                          if (value.contains("value")) {
                              result = value["value"];
                          } else {

@@ -13,28 +13,24 @@
 #include "ui/pages/sign_up/sign_up_logic.h"
 #include "ui/router/navigator.h"
 
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 SignUpPage::SignUpPage(SignUpLogic& logic, QWidget* parent) : QWidget(parent), logic_(logic) {
     auto* body = new FormBody;
     const auto submit = [this] { signUp_->click(); };
 
-    auto* emailRow = new QWidget;
-    auto* row = new QHBoxLayout(emailRow);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
     email_ = new InputWidget(QString());
     email_->setShowLabel(false);
     email_->setShowClean(true);
     email_->setKeyboardType(InputWidget::KeyboardType::emailAddress);
     bindInputText(email_, logic_.state.emailController, [this] { sendCode_->click(); });
-    row->addWidget(email_, 1);
+    body->add(email_);
     sendCode_ = new RoundedCornersButton(QString());
     sendCode_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    sendCode_->setHeight(32);
+    sendCode_->setMinWidth(64);
     sendCode_->setTextSize(12);
-    row->addWidget(sendCode_, 0, Qt::AlignBottom);
-    body->add(emailRow);
+    body->add(sendCode_, 8, Qt::AlignTrailing);
 
     code_ = new InputWidget(QString());
     code_->setKeyboardType(InputWidget::KeyboardType::number);
