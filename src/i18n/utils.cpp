@@ -13,8 +13,8 @@ QString Utils::calLastSignIn(qint64 loginDate, qint64 now) {
     constexpr qint64 hour = 60 * minute;
     constexpr qint64 day = 24 * hour;
     const qint64 elapsed = std::max<qint64>(0, now - loginDate);
-    const auto amount = [](qint64 count, const char* unit) {
-        return QString::number(count) + QLatin1Char(' ') + translate(QLatin1String(unit));
+    const auto amount = [](qint64 count, MessageKey unit) {
+        return QString::number(count) + QLatin1Char(' ') + translate(unit);
     };
     const qint64 days = elapsed / day;
     if (days / 365 != 0) {

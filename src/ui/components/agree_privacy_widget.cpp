@@ -20,10 +20,9 @@ AgreePrivacyWidget::AgreePrivacyWidget(QWidget* parent) : QWidget(parent) {
     openLinksInBrowser(paragraph_);
     layout->addWidget(paragraph_);
     bindTexts(this, [this] {
-        paragraph_->setText(
-            translate(QStringLiteral("readAgree")).toHtmlEscaped() +
-            webSiteLink(Constant::termsServiceUri, translate(QStringLiteral("termsService"))) +
-            QLatin1Char(' ') + translate(QStringLiteral("and")).toHtmlEscaped() + QLatin1Char(' ') +
-            webSiteLink(Constant::privacyPolicyUri, translate(QStringLiteral("privacyPolicy"))));
+        paragraph_->setText(translate("readAgree").toHtmlEscaped() +
+                            webSiteLink(Constant::termsServiceUri, translate("termsService")) +
+                            QLatin1Char(' ') + translate("and").toHtmlEscaped() + QLatin1Char(' ') +
+                            webSiteLink(Constant::privacyPolicyUri, translate("privacyPolicy")));
     });
 }

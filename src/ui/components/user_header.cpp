@@ -53,7 +53,7 @@ void UserInfoView::showAccount() {
     const auto& user = UserUtils::userModule().value();
     const QString name = GlobalState::instance().isSignIn()
                              ? (user ? user->email.value_or(QString()) : QString())
-                             : translate(QStringLiteral("pleaseSignIn"));
+                             : translate("pleaseSignIn");
     setText(name);
     setAccessibleName(name);
     name_->setText(name);

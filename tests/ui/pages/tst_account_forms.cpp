@@ -124,7 +124,7 @@ private slots:
         type(screen.page->emailInput(), email);
         type(screen.page->passwordInput(), password);
         press(screen.page->signInButton());
-        QTRY_COMPARE(screen.toast(), translate(toast));
+        QTRY_COMPARE(screen.toast(), translateRuntimeKey(toast));
         QVERIFY(!screen.window.dialogs().isLoading());
     }
 
@@ -231,7 +231,7 @@ private slots:
             type(fields[i], inputs[i]);
         }
         press(page.signUpButton());
-        QTRY_COMPARE(screen.toast(), translate(toast));
+        QTRY_COMPARE(screen.toast(), translateRuntimeKey(toast));
         QVERIFY(!screen.window.dialogs().isLoading());
     }
 
@@ -345,7 +345,8 @@ private slots:
         screen.logic.state.curState.set(ForgetPasswordState::inputPassword);
         type(page.confirmInput(), confirmation);
         type(page.newPasswordInput(), password);
-        QCOMPARE(page.errorLine()->text(), error.isEmpty() ? QString() : translate(error));
+        QCOMPARE(page.errorLine()->text(),
+                 error.isEmpty() ? QString() : translateRuntimeKey(error));
         QCOMPARE(page.button()->isEnabled(), error.isEmpty());
         QVERIFY(page.newPasswordInput()->isObscure());
         QTest::mouseClick(page.confirmInput()->findChildren<IconButton*>().last(), Qt::LeftButton);
@@ -378,7 +379,7 @@ private slots:
         type(screen.page->newPasswordInput(), password);
         type(screen.page->confirmInput(), confirmation);
         press(screen.page->confirmButton());
-        QTRY_COMPARE(screen.toast(), translate(toast));
+        QTRY_COMPARE(screen.toast(), translateRuntimeKey(toast));
         QVERIFY(!screen.window.dialogs().isLoading());
     }
 
@@ -403,7 +404,7 @@ private slots:
         type(page.newPasswordInput(), inputs[1]);
         type(page.confirmInput(), inputs[2]);
         press(page.confirmButton());
-        QTRY_COMPARE(screen.toast(), translate(toast));
+        QTRY_COMPARE(screen.toast(), translateRuntimeKey(toast));
         QVERIFY(!screen.window.dialogs().isLoading());
     }
 

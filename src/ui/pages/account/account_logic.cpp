@@ -45,16 +45,17 @@ QCoro::Task<void> AccountLogic::logout() {
     request.email = email.value_or(QString());
     request.phoneNum = QString();
     request.userUuid = user ? user->uuid.value_or(QString()) : QString();
-    const NetResponse response = co_await BaseApi::instance().logout(request);
+    auto signingOut = BaseApi::instance().logout(request);
+    const ApiResult<BaseResponseEntity> answer = co_await signingOut;
     co_await DialogUtils::dismissDialog();
-    if (response.isSuccess()) {
+    if (answer) {
         FirebaseUtils::setEvent(
             QStringLiteral("user_sign_out"),
             {{QStringLiteral("timestamp"), TimeText::plain()},
              {QStringLiteral("email"), email.value_or(QStringLiteral("unknown"))}});
-        ToastUtils::show(translate(QStringLiteral("logoutSuccess")));
+        ToastUtils::show(translate("logoutSuccess"));
     } else {
-        ToastUtils::show(response.msg.value_or(QString()));
+        ToastUtils::show(answer.failure().message);
     }
     if (forgetCredentials) {
         RememberedCredentials::clear();

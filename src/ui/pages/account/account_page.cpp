@@ -1,5 +1,6 @@
 #include "ui/pages/account/account_page.h"
 
+#include "base/detached_task.h"
 #include "i18n/messages.h"
 #include "ui/components/base_container.h"
 #include "ui/components/card_list.h"
@@ -27,15 +28,16 @@ AccountPage::AccountPage(AccountLogic& logic, QWidget* parent) : QWidget(parent)
             [] { AppPages::open(AppPages::changePassword); });
     passwordColumn->addWidget(changePassword_);
     setPassword_ = new AccountEntryRow;
-    connect(setPassword_, &QAbstractButton::clicked, this,
-            [this] { QCoro::connect(logic_.openSetPassword(), this, [] {}); });
+    connect(setPassword_, &QAbstractButton::clicked, this, [this] {
+        startDetached(logic_.openSetPassword(), QStringLiteral("set-password screen"));
+    });
     passwordColumn->addWidget(setPassword_);
     deleteAccount_ = new AccountEntryRow;
     connect(deleteAccount_, &QAbstractButton::clicked, this,
             [] { AppPages::open(AppPages::deleteAccount); });
 
-    logout_ = new RoundedCornersButton(QString(),
-                                       [this] { QCoro::connect(logic_.logout(), this, [] {}); });
+    logout_ = new RoundedCornersButton(
+        QString(), [this] { startDetached(logic_.logout(), QStringLiteral("sign-out")); });
     auto* logoutBox = new BaseContainer(logout_);
     logoutBox->setColor(Qt::transparent);
     logoutBox->setPaddings(QMargins());
@@ -55,12 +57,12 @@ AccountPage::AccountPage(AccountLogic& logic, QWidget* parent) : QWidget(parent)
     layout->addWidget(new MyScaffold(body, appBar_));
 
     bindTexts(this, [this] {
-        appBar_->setTitle(translate(QStringLiteral("myAccount")));
-        devices_->setTitle(translate(QStringLiteral("devices")));
-        changePassword_->setTitle(translate(QStringLiteral("changePassword")));
-        setPassword_->setTitle(translate(QStringLiteral("setPassword")));
-        deleteAccount_->setTitle(translate(QStringLiteral("deleteAccount")));
-        logout_->setText(translate(QStringLiteral("logout")));
+        appBar_->setTitle(translate("myAccount"));
+        devices_->setTitle(translate("devices"));
+        changePassword_->setTitle(translate("changePassword"));
+        setPassword_->setTitle(translate("setPassword"));
+        deleteAccount_->setTitle(translate("deleteAccount"));
+        logout_->setText(translate("logout"));
         logout_->setAccessibleName(logout_->text());
     });
     showPasswordEntry();

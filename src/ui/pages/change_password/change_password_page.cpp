@@ -1,5 +1,6 @@
 #include "ui/pages/change_password/change_password_page.h"
 
+#include "base/detached_task.h"
 #include "i18n/messages.h"
 #include "ui/components/form_body.h"
 #include "ui/components/input_binding.h"
@@ -34,8 +35,9 @@ ChangePasswordPage::ChangePasswordPage(ChangePasswordLogic& logic, QWidget* pare
     confirm_->setObscure(true);
     bindInputText(confirm_, logic.state.confirmPasswordController, submit);
     body->add(confirm_);
-    confirmButton_ = new RoundedCornersButton(
-        QString(), [this, &logic] { QCoro::connect(logic.confirm(), this, [] {}); });
+    confirmButton_ = new RoundedCornersButton(QString(), [this, &logic] {
+        startDetached(logic.confirm(), QStringLiteral("password change"));
+    });
     body->add(confirmButton_, 30);
 
     appBar_ = new MyAppbar(QString());
@@ -44,13 +46,12 @@ ChangePasswordPage::ChangePasswordPage(ChangePasswordLogic& logic, QWidget* pare
     layout->addWidget(new MyScaffold(body, appBar_, Qt::white));
 
     bindTexts(this, [this] {
-        appBar_->setTitle(translate(QStringLiteral("changePassword")));
-        oldPassword_->setLabel(translate(QStringLiteral("oldPassword")));
-        forgotPassword_->setLinkText(translate(QStringLiteral("forgotPassword")) +
-                                     QLatin1Char('?'));
-        newPassword_->setLabel(translate(QStringLiteral("newPassword")));
-        confirm_->setLabel(translate(QStringLiteral("confirmPassword")));
-        confirmButton_->setText(translate(QStringLiteral("confirm")));
+        appBar_->setTitle(translate("changePassword"));
+        oldPassword_->setLabel(translate("oldPassword"));
+        forgotPassword_->setLinkText(translate("forgotPassword") + QLatin1Char('?'));
+        newPassword_->setLabel(translate("newPassword"));
+        confirm_->setLabel(translate("confirmPassword"));
+        confirmButton_->setText(translate("confirm"));
         confirmButton_->setAccessibleName(confirmButton_->text());
     });
 }

@@ -9,18 +9,19 @@
 
 QCoro::Task<void> DeleteAccountLogic::deleteAccount() {
     if (!state.isAgree()) {
-        ToastUtils::show(translate(QStringLiteral("clickAgree")));
+        ToastUtils::show(translate("clickAgree"));
         co_return;
     }
     auto sent = BaseClientUserApi::instance().destroyData();
-    const NetResponse response = co_await underLoading(std::move(sent));
-    if (!response.isSuccess()) {
-        ToastUtils::show(response.msg.value_or(QString()));
+    auto loading = underLoading(std::move(sent));
+    const ApiResult<BaseResponseEntity> answer = co_await loading;
+    if (!answer) {
+        ToastUtils::show(answer.failure().message);
         co_return;
     }
     // The sign-out closes this screen; the controller is not read after it.
     GlobalState::instance().signState.set(SignState::signOut());
-    ToastUtils::show(translate(QStringLiteral("deleteAccountSuccess")));
+    ToastUtils::show(translate("deleteAccountSuccess"));
     if (Navigator* navigator = Navigator::current()) {
         navigator->popUntilMain();
     }

@@ -1,5 +1,6 @@
 #include "ui/pages/delete_account/delete_account_page.h"
 
+#include "base/detached_task.h"
 #include "config/constant.h"
 #include "i18n/messages.h"
 #include "ui/components/app_colors.h"
@@ -21,9 +22,9 @@
 
 namespace {
 
-constexpr const char* kParagraphs[] = {"deleteYourAccount1", "deletingYourAccountMeans",
-                                       "deleteAccountTips1", "deleteAccountTips2",
-                                       "deleteAccountTips3"};
+constexpr MessageKey kParagraphs[] = {"deleteYourAccount1", "deletingYourAccountMeans",
+                                      "deleteAccountTips1", "deleteAccountTips2",
+                                      "deleteAccountTips3"};
 
 QLabel* paragraph(const TextStyle& style) {
     auto* label = new QLabel;
@@ -64,8 +65,9 @@ DeleteAccountPage::DeleteAccountPage(DeleteAccountLogic& logic, QWidget* parent)
     agreeRow->addWidget(agree_, 0, Qt::AlignTop);
     agreeRow->addWidget(agreeLine_, 1);
 
-    delete_ = new RoundedCornersButton(
-        QString(), [this, &logic] { QCoro::connect(logic.deleteAccount(), this, [] {}); });
+    delete_ = new RoundedCornersButton(QString(), [this, &logic] {
+        startDetached(logic.deleteAccount(), QStringLiteral("account deletion"));
+    });
     delete_->setColor(QColor(0xF5, 0x7A, 0x7A));
     delete_->setTextSize(16);
     auto* deleteBox = new BaseContainer(delete_);
@@ -86,16 +88,16 @@ DeleteAccountPage::DeleteAccountPage(DeleteAccountLogic& logic, QWidget* parent)
     layout->addWidget(new MyScaffold(body, appBar_));
 
     bindTexts(this, [this, heading, paragraphs] {
-        appBar_->setTitle(translate(QStringLiteral("deleteAccount")));
-        heading->setText(translate(QStringLiteral("deleteYourAccount")));
+        appBar_->setTitle(translate("deleteAccount"));
+        heading->setText(translate("deleteYourAccount"));
         for (int i = 0; i < paragraphs.size(); ++i) {
-            paragraphs[i]->setText(translate(QLatin1String(kParagraphs[i])));
+            paragraphs[i]->setText(translate(kParagraphs[i]));
         }
-        const QString notice = translate(QStringLiteral("accountCancellationNotice"));
-        agree_->setAccessibleName(translate(QStringLiteral("readAgreeDelete")) + notice);
-        agreeLine_->setText(translate(QStringLiteral("readAgreeDelete")).toHtmlEscaped() +
+        const QString notice = translate("accountCancellationNotice");
+        agree_->setAccessibleName(translate("readAgreeDelete") + notice);
+        agreeLine_->setText(translate("readAgreeDelete").toHtmlEscaped() +
                             webSiteLink(Constant::accountCancellationPolicyUri, notice));
-        delete_->setText(translate(QStringLiteral("deleteAccount")));
+        delete_->setText(translate("deleteAccount"));
         delete_->setAccessibleName(delete_->text());
     });
 }

@@ -1,6 +1,7 @@
 #include "ui/pages/device_list/device_list_logic.h"
 
 #include "account/user_utils.h"
+#include "base/detached_task.h"
 #include "i18n/messages.h"
 #include "network/api/client_user_api.h"
 #include "network/api/device_api.h"
@@ -26,22 +27,23 @@ QCoro::Task<void> removeConfirmed(QPointer<DeviceListLogic> logic, DeviceListRes
 }  // namespace
 
 void DeviceListLogic::onReady() {
-    QCoro::connect(loadDevices(), this, [] {});
+    startDetached(loadDevices(), QStringLiteral("device list"));
 }
 
 QCoro::Task<void> DeviceListLogic::loadDevices() {
     QPointer<DeviceListLogic> self(this);
     const QString deviceCode = co_await DeviceUtils::getDeviceId();
     auto asked = DeviceApi::instance().getDeviceList();
-    const NetResponse response = co_await underLoading(std::move(asked));
-    if (!response.isSuccess()) {
-        ToastUtils::show(response.msg.value_or(QString()));
+    auto loading = underLoading(std::move(asked));
+    const ApiResult<DeviceListResponseEntity> answer = co_await loading;
+    if (!answer) {
+        ToastUtils::show(answer.failure().message);
         co_return;
     }
     if (!self) {
         co_return;
     }
-    auto devices = DeviceListResponseEntity::fromJson(response.data.value_or(Json())).data;
+    const auto& devices = answer->data;
     state.devices.set(
         currentFirst(devices.value_or(std::vector<DeviceListResponseData>()), deviceCode));
 }
@@ -71,7 +73,7 @@ void DeviceListLogic::clickRemove(const DeviceListResponseData& device) {
     QPointer<DeviceListLogic> self(this);
     DialogUtils::showConfirmDialog(
         immediate({}), [self, device] { return removeConfirmed(self, device); }, QString(),
-        translate(QStringLiteral("offlineConfirm")));
+        translate("offlineConfirm"), nullptr, true, ConfirmDialog::Kind::destructive);
 }
 
 QCoro::Task<void> DeviceListLogic::removeDevice(DeviceListResponseData device) {
@@ -85,9 +87,10 @@ QCoro::Task<void> DeviceListLogic::removeDevice(DeviceListResponseData device) {
     request.token = UserUtils::getToken();
     request.deviceIds = std::vector<qint64>{*id};
     auto sent = ClientUserApi::instance().removeDevice(request);
-    const NetResponse response = co_await underLoading(std::move(sent));
-    if (!response.isSuccess()) {
-        ToastUtils::show(response.msg.value_or(QString()));
+    auto loading = underLoading(std::move(sent));
+    const ApiResult<BaseResponseEntity> answer = co_await loading;
+    if (!answer) {
+        ToastUtils::show(answer.failure().message);
         co_return;
     }
     if (self) {

@@ -32,7 +32,7 @@ DeviceListPage::DeviceListPage(DeviceListLogic& logic, QWidget* parent)
     layout->addWidget(new MyScaffold(scroll, appBar_));
 
     bindTexts(this, [this] {
-        appBar_->setTitle(translate(QStringLiteral("devices")));
+        appBar_->setTitle(translate("devices"));
         showDevices();
     });
     logic_.state.devices.listen(this, [this](const auto&) { showDevices(); });

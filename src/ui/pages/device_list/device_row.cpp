@@ -29,9 +29,8 @@ DeviceRow::DeviceRow(const DeviceListResponseData& device, std::function<void()>
     loggedTime_ = new QLabel(this);
     Style::s12w400(AppColors::secondaryText).applyTo(loggedTime_);
     if (const auto& loginDate = device.loginDate.asOptional()) {
-        loggedTime_->setText(
-            translateArgs(QStringLiteral("loggedTime"),
-                          {Utils::calLastSignIn(*loginDate, QDateTime::currentMSecsSinceEpoch())}));
+        loggedTime_->setText(translateArgs(
+            "loggedTime", {Utils::calLastSignIn(*loginDate, QDateTime::currentMSecsSinceEpoch())}));
     }
     loggedTime_->setVisible(!loggedTime_->text().isEmpty());
     texts->addWidget(loggedTime_);

@@ -1,7 +1,8 @@
 #include "ui/pages/forget_password/forget_password_logic.h"
 
+#include "account/account_rules.h"
 #include "account/remembered_credentials.h"
-#include "base/account_rules.h"
+#include "base/detached_task.h"
 #include "base/encrypt_utils.h"
 #include "base/local_storage.h"
 #include "global/global_state.h"
@@ -18,10 +19,10 @@
 using State = ForgetPasswordState;
 
 void ForgetPasswordLogic::onInit() {
-    state.tips = {{State::inputEmail, translate(QStringLiteral("enterEmail"))},
-                  {State::inputCode, translate(QStringLiteral("checkCode"))},
-                  {State::inputPassword, translate(QStringLiteral("resetPassword"))}};
-    state.btnStr.set(translate(QStringLiteral("sendEmail")));
+    state.tips = {{State::inputEmail, translate("enterEmail")},
+                  {State::inputCode, translate("checkCode")},
+                  {State::inputPassword, translate("resetPassword")}};
+    state.btnStr.set(translate("sendEmail"));
     buttonFunctionMap = {
         {State::inputEmail, [this] { return sendCode(); }},
         {State::inputCode, immediate([this] { acceptCode(); })},
@@ -39,15 +40,15 @@ void ForgetPasswordLogic::check() {
     const QString step = state.curState();
     if (step == QLatin1String(State::inputEmail)) {
         state.confirmBtnEnable.set(
-            AccountRules::firstFailure(AccountRules::emailChecks(state.emailController()))
-                .isEmpty());
+            !AccountRules::firstFailure(AccountRules::emailChecks(state.emailController())));
     } else if (step == QLatin1String(State::inputCode)) {
         state.confirmBtnEnable.set(!state.codeController().isEmpty());
     } else {
-        const QString failure = AccountRules::firstFailure(AccountRules::newPasswordChecks(
-            state.newPwdController(), state.confirmPwdController()));
-        state.errorMsg.set(failure.isEmpty() ? QString() : translate(failure));
-        state.confirmBtnEnable.set(failure.isEmpty());
+        const std::optional<MessageKey> failure =
+            AccountRules::firstFailure(AccountRules::newPasswordChecks(
+                state.newPwdController(), state.confirmPwdController()));
+        state.errorMsg.set(failure ? translate(*failure) : QString());
+        state.confirmBtnEnable.set(!failure);
     }
 }
 
@@ -63,18 +64,19 @@ QCoro::Task<void> ForgetPasswordLogic::sendCode() {
     SendEmailCodeEntity request;
     request.email = state.emailController();
     auto sent = ClientUserApi::instance().sendForgetPasswordCode(request);
-    const NetResponse response = co_await underLoading(std::move(sent));
-    if (!response.isSuccess()) {
-        ToastUtils::show(response.msg.value_or(QString()));
+    auto loading = underLoading(std::move(sent));
+    const ApiResult<BaseResponseEntity> answer = co_await loading;
+    if (!answer) {
+        ToastUtils::show(answer.failure().message);
         co_return;
     }
-    ToastUtils::show(translate(QStringLiteral("sendCodeSuccess")));
+    ToastUtils::show(translate("sendCodeSuccess"));
     if (!self) {
         co_return;
     }
     state.curState.set(QString::fromLatin1(State::inputCode));
     state.confirmBtnEnable.set(false);
-    state.btnStr.set(translate(QStringLiteral("confirm")));
+    state.btnStr.set(translate("confirm"));
 }
 
 void ForgetPasswordLogic::acceptCode() {
@@ -88,9 +90,10 @@ QCoro::Task<void> ForgetPasswordLogic::resetPassword() {
     request.email = state.emailController();
     request.password = EncryptUtils::aesEncrypt(state.newPwdController());
     auto sent = ClientUserApi::instance().forgetPassword(request);
-    const NetResponse response = co_await underLoading(std::move(sent));
-    if (!response.isSuccess()) {
-        DialogUtils::showInfoDialog(response.msg.value_or(QString()));
+    auto loading = underLoading(std::move(sent));
+    const ApiResult<BaseResponseEntity> answer = co_await loading;
+    if (!answer) {
+        DialogUtils::showInfoDialog(answer.failure().message);
         co_return;
     }
     // The old password no longer works: nothing remembered may fill it in again.
@@ -98,11 +101,11 @@ QCoro::Task<void> ForgetPasswordLogic::resetPassword() {
     // A signed-in user's sign-out closes this screen: the controller is not read after this.
     GlobalState::instance().signState.set(SignState::signOut());
     DialogUtils::showInfoDialog(
-        translate(QStringLiteral("forgotPasswordSuccess")), QString(),
+        translate("forgotPasswordSuccess"), QString(),
         new SvgWidget(QStringLiteral(":/svg/common_icon_success.svg"), 40), [] {
             if (Navigator* navigator = Navigator::current()) {
-                QCoro::connect(navigator->offNamedUntilMain(QString::fromLatin1(AppPages::signIn)),
-                               navigator, [](const QVariant&) {});
+                startDetached(navigator->offNamedUntilMain(QString::fromLatin1(AppPages::signIn)),
+                              QStringLiteral("sign-in screen"));
             }
         });
 }

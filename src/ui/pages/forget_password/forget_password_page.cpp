@@ -1,5 +1,6 @@
 #include "ui/pages/forget_password/forget_password_page.h"
 
+#include "base/detached_task.h"
 #include "i18n/messages.h"
 #include "ui/components/app_colors.h"
 #include "ui/components/form_body.h"
@@ -62,7 +63,7 @@ ForgetPasswordPage::ForgetPasswordPage(ForgetPasswordLogic& logic, QWidget* pare
 
     sendAgain_ = new LinkButton;
     connect(sendAgain_, &QAbstractButton::clicked, this,
-            [this] { QCoro::connect(logic_.sendCode(), this, [] {}); });
+            [this] { startDetached(logic_.sendCode(), QStringLiteral("code request")); });
     body->add(sendAgain_, 12, Qt::AlignHCenter);
 
     appBar_ = new MyAppbar(QString());
@@ -71,15 +72,15 @@ ForgetPasswordPage::ForgetPasswordPage(ForgetPasswordLogic& logic, QWidget* pare
     layout->addWidget(new MyScaffold(body, appBar_, Qt::white));
 
     bindTexts(this, [this] {
-        appBar_->setTitle(translate(QStringLiteral("forgotPassword")));
-        email_->setLabel(translate(QStringLiteral("email")));
-        code_->setLabel(translate(QStringLiteral("verifyCode")));
-        code_->setHint(translate(QStringLiteral("verifyCodeHint")));
-        newPassword_->setLabel(translate(QStringLiteral("newPassword")));
-        newPassword_->setHint(translate(QStringLiteral("passwordHint")));
-        confirm_->setLabel(translate(QStringLiteral("confirmPassword")));
-        confirm_->setHint(translate(QStringLiteral("passwordHint")));
-        sendAgain_->setLinkText(translate(QStringLiteral("sendAgain2")));
+        appBar_->setTitle(translate("forgotPassword"));
+        email_->setLabel(translate("email"));
+        code_->setLabel(translate("verifyCode"));
+        code_->setHint(translate("verifyCodeHint"));
+        newPassword_->setLabel(translate("newPassword"));
+        newPassword_->setHint(translate("passwordHint"));
+        confirm_->setLabel(translate("confirmPassword"));
+        confirm_->setHint(translate("passwordHint"));
+        sendAgain_->setLinkText(translate("sendAgain2"));
     });
     showStep();
     showButton();
@@ -114,7 +115,8 @@ void ForgetPasswordPage::showButton() {
     button_->setText(state.btnStr());
     button_->setAccessibleName(state.btnStr());
     if (state.confirmBtnEnable()) {
-        button_->setOnPressed([this] { QCoro::connect(logic_.clickButton(), this, [] {}); });
+        button_->setOnPressed(
+            [this] { startDetached(logic_.clickButton(), QStringLiteral("password reset step")); });
     } else {
         button_->setOnPressed({});
     }

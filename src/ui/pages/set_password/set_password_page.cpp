@@ -1,5 +1,6 @@
 #include "ui/pages/set_password/set_password_page.h"
 
+#include "base/detached_task.h"
 #include "i18n/messages.h"
 #include "ui/components/form_body.h"
 #include "ui/components/input_binding.h"
@@ -23,8 +24,9 @@ SetPasswordPage::SetPasswordPage(SetPasswordLogic& logic, QWidget* parent) : QWi
     confirm_->setObscure(true);
     bindInputText(confirm_, logic.state.confirmPasswordController, submit);
     body->add(confirm_);
-    confirmButton_ = new RoundedCornersButton(
-        QString(), [this, &logic] { QCoro::connect(logic.confirm(), this, [] {}); });
+    confirmButton_ = new RoundedCornersButton(QString(), [this, &logic] {
+        startDetached(logic.confirm(), QStringLiteral("password setting"));
+    });
     body->add(confirmButton_, 30);
 
     appBar_ = new MyAppbar(QString());
@@ -33,12 +35,12 @@ SetPasswordPage::SetPasswordPage(SetPasswordLogic& logic, QWidget* parent) : QWi
     layout->addWidget(new MyScaffold(body, appBar_, Qt::white));
 
     bindTexts(this, [this] {
-        appBar_->setTitle(translate(QStringLiteral("setPassword")));
-        newPassword_->setLabel(translate(QStringLiteral("newPassword")));
-        newPassword_->setHint(translate(QStringLiteral("passwordHint")));
-        confirm_->setLabel(translate(QStringLiteral("confirmPassword")));
-        confirm_->setHint(translate(QStringLiteral("passwordHint")));
-        confirmButton_->setText(translate(QStringLiteral("confirm")));
+        appBar_->setTitle(translate("setPassword"));
+        newPassword_->setLabel(translate("newPassword"));
+        newPassword_->setHint(translate("passwordHint"));
+        confirm_->setLabel(translate("confirmPassword"));
+        confirm_->setHint(translate("passwordHint"));
+        confirmButton_->setText(translate("confirm"));
         confirmButton_->setAccessibleName(confirmButton_->text());
     });
 }

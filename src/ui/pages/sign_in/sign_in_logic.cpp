@@ -2,12 +2,12 @@
 
 #include "account/login_utils.h"
 #include "account/remembered_credentials.h"
-#include "base/account_rules.h"
 #include "base/encrypt_utils.h"
 #include "base/local_storage.h"
 #include "base/logger_manager.h"
 #include "i18n/messages.h"
 #include "ui/components/dialog_utils.h"
+#include "ui/components/form_checks.h"
 #include "ui/components/toast_utils.h"
 
 void SignInLogic::onInit() {
@@ -31,15 +31,14 @@ QCoro::Task<void> SignInLogic::signIn() {
     const QString password = state.password();
     AccountRules::Checks checks = AccountRules::emailChecks(email);
     checks.push_back({password.isEmpty(), "passwordEmpty"});
-    const QString failure = AccountRules::firstFailure(checks);
-    if (!failure.isEmpty()) {
-        ToastUtils::show(translate(failure));
+    if (!passesChecks(checks)) {
         co_return;
     }
     DialogUtils::showLoading();
     try {
         SignInArgs args{.email = email, .password = EncryptUtils::aesEncrypt(password)};
-        const bool signedIn = co_await LoginUtils::signIn(std::move(args));
+        auto signingIn = LoginUtils::signIn(std::move(args));
+        const bool signedIn = co_await signingIn;
         if (signedIn) {
             RememberedCredentials::remember(email, password);
         }

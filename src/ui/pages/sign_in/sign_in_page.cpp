@@ -1,5 +1,6 @@
 #include "ui/pages/sign_in/sign_in_page.h"
 
+#include "base/detached_task.h"
 #include "i18n/messages.h"
 #include "ui/components/agree_privacy_widget.h"
 #include "ui/components/form_body.h"
@@ -38,8 +39,8 @@ SignInPage::SignInPage(SignInLogic& logic, QWidget* parent) : QWidget(parent), l
     body->add(forgotPassword_, 4, Qt::AlignTrailing);
 
     // Enter in an input presses this button, so its one-second tap rule holds for both.
-    signIn_ = new RoundedCornersButton(QString(),
-                                       [this] { QCoro::connect(logic_.signIn(), this, [] {}); });
+    signIn_ = new RoundedCornersButton(
+        QString(), [this] { startDetached(logic_.signIn(), QStringLiteral("e-mail sign-in")); });
     body->add(signIn_, 16);
 
     signUp_ = new LinkButton;
@@ -55,13 +56,12 @@ SignInPage::SignInPage(SignInLogic& logic, QWidget* parent) : QWidget(parent), l
     layout->addWidget(new MyScaffold(body, appBar_, Qt::white));
 
     bindTexts(this, [this] {
-        appBar_->setTitle(translate(QStringLiteral("signIn")));
-        email_->setLabel(translate(QStringLiteral("email")));
-        password_->setLabel(translate(QStringLiteral("password")));
-        forgotPassword_->setLinkText(translate(QStringLiteral("forgotPassword")) +
-                                     QLatin1Char('?'));
-        signIn_->setText(translate(QStringLiteral("signIn")));
+        appBar_->setTitle(translate("signIn"));
+        email_->setLabel(translate("email"));
+        password_->setLabel(translate("password"));
+        forgotPassword_->setLinkText(translate("forgotPassword") + QLatin1Char('?'));
+        signIn_->setText(translate("signIn"));
         signIn_->setAccessibleName(signIn_->text());
-        signUp_->setLinkText(translate(QStringLiteral("noAccount")));
+        signUp_->setLinkText(translate("noAccount"));
     });
 }

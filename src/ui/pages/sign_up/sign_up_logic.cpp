@@ -1,18 +1,18 @@
 #include "ui/pages/sign_up/sign_up_logic.h"
 
 #include "account/user_utils.h"
-#include "base/account_rules.h"
+#include "base/detached_task.h"
 #include "base/encrypt_utils.h"
 #include "base/firebase_utils.h"
 #include "base/time_text.h"
 #include "i18n/messages.h"
 #include "network/api/base_api.h"
 #include "platform/device_utils.h"
+#include "ui/components/form_checks.h"
 #include "ui/components/loading_request.h"
 #include "ui/components/toast_utils.h"
 #include "ui/router/navigator.h"
 
-#include <QCoreApplication>
 #include <QPointer>
 
 namespace {
@@ -36,9 +36,7 @@ SignUpLogic::SignUpLogic() {
 
 QCoro::Task<void> SignUpLogic::sendCode() {
     const QString email = state.emailController();
-    const QString failure = AccountRules::firstFailure(AccountRules::emailChecks(email));
-    if (!failure.isEmpty()) {
-        ToastUtils::show(translate(failure));
+    if (!passesChecks(AccountRules::emailChecks(email))) {
         co_return;
     }
     // No second request while the first is on its way.
@@ -46,16 +44,17 @@ QCoro::Task<void> SignUpLogic::sendCode() {
     QPointer<SignUpLogic> self(this);
     SendEmailCodeEntity request;
     request.email = email;
-    const NetResponse response = co_await BaseApi::instance().sendSignUpEmailCode(request);
+    auto sending = BaseApi::instance().sendSignUpEmailCode(request);
+    const ApiResult<BaseResponseEntity> answer = co_await sending;
     if (!self) {
         co_return;
     }
-    if (!response.isSuccess()) {
+    if (!answer) {
         state.sendButtonEnable.set(true);
-        ToastUtils::show(response.msg.value_or(QString()));
+        ToastUtils::show(answer.failure().message);
         co_return;
     }
-    ToastUtils::show(translate(QStringLiteral("sendCodeSuccess")));
+    ToastUtils::show(translate("sendCodeSuccess"));
     startCountdown();
 }
 
@@ -85,9 +84,7 @@ QCoro::Task<void> SignUpLogic::signUp() {
     const AccountRules::Checks passwordChecks =
         AccountRules::newPasswordChecks(password, state.passwordConfirmController());
     checks.insert(checks.end(), passwordChecks.begin(), passwordChecks.end());
-    const QString failure = AccountRules::firstFailure(checks);
-    if (!failure.isEmpty()) {
-        ToastUtils::show(translate(failure));
+    if (!passesChecks(checks)) {
         co_return;
     }
     QPointer<SignUpLogic> self(this);
@@ -97,13 +94,14 @@ QCoro::Task<void> SignUpLogic::signUp() {
     request.password = EncryptUtils::aesEncrypt(password);
     request.verifyCode = code;
     auto sent = BaseApi::instance().signUp(request);
-    const NetResponse response = co_await underLoading(std::move(sent));
-    if (!response.isSuccess()) {
-        ToastUtils::show(response.msg.value_or(QString()));
+    auto loading = underLoading(std::move(sent));
+    const ApiResult<BaseResponseEntity> answer = co_await loading;
+    if (!answer) {
+        ToastUtils::show(answer.failure().message);
         co_return;
     }
-    ToastUtils::show(translate(QStringLiteral("signUpSuccess")));
-    QCoro::connect(reportSignUp(), qApp, [] {});
+    ToastUtils::show(translate("signUpSuccess"));
+    startDetached(reportSignUp(), QStringLiteral("sign-up report"));
     Navigator* navigator = Navigator::current();
     if (self && navigator && navigator->currentLogic() == self) {
         navigator->back();

@@ -1,5 +1,6 @@
 #include "ui/pages/sign_up/sign_up_page.h"
 
+#include "base/detached_task.h"
 #include "i18n/messages.h"
 #include "ui/components/agree_privacy_widget.h"
 #include "ui/components/form_body.h"
@@ -47,8 +48,8 @@ SignUpPage::SignUpPage(SignUpLogic& logic, QWidget* parent) : QWidget(parent), l
     bindInputText(confirm_, logic_.state.passwordConfirmController, submit);
     body->add(confirm_);
 
-    signUp_ = new RoundedCornersButton(QString(),
-                                       [this] { QCoro::connect(logic_.signUp(), this, [] {}); });
+    signUp_ = new RoundedCornersButton(
+        QString(), [this] { startDetached(logic_.signUp(), QStringLiteral("sign-up")); });
     body->add(signUp_, 24);
 
     signIn_ = new LinkButton;
@@ -68,17 +69,17 @@ SignUpPage::SignUpPage(SignUpLogic& logic, QWidget* parent) : QWidget(parent), l
     layout->addWidget(new MyScaffold(body, appBar_, Qt::white));
 
     bindTexts(this, [this] {
-        appBar_->setTitle(translate(QStringLiteral("signUp")));
-        email_->setHint(translate(QStringLiteral("yourEmailAddress")));
-        code_->setLabel(translate(QStringLiteral("verifyCode")));
-        code_->setHint(translate(QStringLiteral("verifyCodeHint")));
-        password_->setLabel(translate(QStringLiteral("password")));
-        password_->setHint(translate(QStringLiteral("passwordHint")));
-        confirm_->setLabel(translate(QStringLiteral("confirmPassword")));
-        confirm_->setHint(translate(QStringLiteral("passwordHint")));
-        signUp_->setText(translate(QStringLiteral("signUp")));
+        appBar_->setTitle(translate("signUp"));
+        email_->setHint(translate("yourEmailAddress"));
+        code_->setLabel(translate("verifyCode"));
+        code_->setHint(translate("verifyCodeHint"));
+        password_->setLabel(translate("password"));
+        password_->setHint(translate("passwordHint"));
+        confirm_->setLabel(translate("confirmPassword"));
+        confirm_->setHint(translate("passwordHint"));
+        signUp_->setText(translate("signUp"));
         signUp_->setAccessibleName(signUp_->text());
-        signIn_->setLinkText(translate(QStringLiteral("haveAccount")));
+        signIn_->setLinkText(translate("haveAccount"));
         showSendButton();
     });
     logic_.state.countdownSeconds.listen(this, [this](int) { showSendButton(); });
@@ -90,11 +91,12 @@ void SignUpPage::showSendButton() {
     const SignUpState& state = logic_.state;
     sendCode_->setText(state.isCountdown()
                            ? QString::number(state.countdownSeconds()) + QLatin1Char('s')
-                           : translate(QStringLiteral("sendEmail")));
+                           : translate("sendEmail"));
     sendCode_->setAccessibleName(sendCode_->text());
     sendCode_->updateGeometry();
     if (state.sendButtonEnable()) {
-        sendCode_->setOnPressed([this] { QCoro::connect(logic_.sendCode(), this, [] {}); });
+        sendCode_->setOnPressed(
+            [this] { startDetached(logic_.sendCode(), QStringLiteral("code request")); });
     } else {
         sendCode_->setOnPressed({});
     }

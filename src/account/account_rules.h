@@ -1,6 +1,9 @@
 #pragma once
 
+#include "i18n/message_key.h"
+
 #include <QString>
+#include <optional>
 #include <vector>
 
 // The rules the account screens apply to what a person types before anything is sent.
@@ -16,12 +19,12 @@ bool isCorrectPsw(const QString& text);
 // One check of a form: whether it failed, and the message key that tells the person why.
 struct Check {
     bool failed;
-    const char* messageKey;
+    MessageKey messageKey;
 };
 using Checks = std::vector<Check>;
 
-// The message key of the first failed check, in the order given; empty when all pass.
-QString firstFailure(const Checks& checks);
+// The message key of the first failed check, in the order given; none when all pass.
+std::optional<MessageKey> firstFailure(const Checks& checks);
 
 // An e-mail address: not empty ("emailEmpty"), then well-formed ("emailInvalid").
 Checks emailChecks(const QString& email);
@@ -30,6 +33,6 @@ Checks emailChecks(const QString& email);
 // ("passwordInvalid"), the confirmation not empty ("confirmPasswordEmpty") and the same
 // ("passwordNotMatch").
 Checks newPasswordChecks(const QString& password, const QString& confirmation,
-                         const char* emptyKey = "passwordEmpty");
+                         MessageKey emptyKey = "passwordEmpty");
 
 }  // namespace AccountRules

@@ -1,6 +1,15 @@
-#include "base/account_rules.h"
+#include "account/account_rules.h"
 
 #include <QTest>
+
+namespace {
+// The key of the first failure as text, empty when every check passes.
+QString firstFailure(const AccountRules::Checks& checks) {
+    const std::optional<MessageKey> failure = AccountRules::firstFailure(checks);
+    return failure ? QString::fromUtf8(failure->name().data(), qsizetype(failure->name().size()))
+                   : QString();
+}
+}  // namespace
 
 class TestAccountRules : public QObject {
     Q_OBJECT
@@ -64,27 +73,35 @@ private slots:
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("confirmation");
         QTest::addColumn<QString>("failure");
-        QTest::newRow("both empty") << "" << "" << "newPasswordEmpty";
-        QTest::newRow("short, confirmation empty") << "short" << "" << "passwordInvalid";
-        QTest::newRow("confirmation empty") << "Passw0rd!" << "" << "confirmPasswordEmpty";
-        QTest::newRow("different") << "Passw0rd!" << "Passw0rd?" << "passwordNotMatch";
-        QTest::newRow("all pass") << "Passw0rd!" << "Passw0rd!" << "";
+        QTest::newRow("both empty") << ""
+                                    << ""
+                                    << "newPasswordEmpty";
+        QTest::newRow("short, confirmation empty") << "short"
+                                                   << ""
+                                                   << "passwordInvalid";
+        QTest::newRow("confirmation empty") << "Passw0rd!"
+                                            << ""
+                                            << "confirmPasswordEmpty";
+        QTest::newRow("different") << "Passw0rd!"
+                                   << "Passw0rd?"
+                                   << "passwordNotMatch";
+        QTest::newRow("all pass") << "Passw0rd!"
+                                  << "Passw0rd!"
+                                  << "";
     }
     void newPasswordChecksInOrder() {
         QFETCH(QString, password);
         QFETCH(QString, confirmation);
         QFETCH(QString, failure);
-        QCOMPARE(AccountRules::firstFailure(
+        QCOMPARE(firstFailure(
                      AccountRules::newPasswordChecks(password, confirmation, "newPasswordEmpty")),
                  failure);
     }
 
     void emailChecksInOrder() {
-        QCOMPARE(AccountRules::firstFailure(AccountRules::emailChecks("")), QString("emailEmpty"));
-        QCOMPARE(AccountRules::firstFailure(AccountRules::emailChecks("alice")),
-                 QString("emailInvalid"));
-        QCOMPARE(AccountRules::firstFailure(AccountRules::emailChecks("alice@nuvro.test")),
-                 QString());
+        QCOMPARE(firstFailure(AccountRules::emailChecks("")), QString("emailEmpty"));
+        QCOMPARE(firstFailure(AccountRules::emailChecks("alice")), QString("emailInvalid"));
+        QCOMPARE(firstFailure(AccountRules::emailChecks("alice@nuvro.test")), QString());
     }
 };
 

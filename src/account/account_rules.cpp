@@ -1,4 +1,4 @@
-#include "base/account_rules.h"
+#include "account/account_rules.h"
 
 #include <QRegularExpression>
 
@@ -20,13 +20,13 @@ bool AccountRules::isCorrectPsw(const QString& text) {
     return pattern.match(text).hasMatch();
 }
 
-QString AccountRules::firstFailure(const Checks& checks) {
+std::optional<MessageKey> AccountRules::firstFailure(const Checks& checks) {
     for (const Check& check : checks) {
         if (check.failed) {
-            return QString::fromLatin1(check.messageKey);
+            return check.messageKey;
         }
     }
-    return {};
+    return std::nullopt;
 }
 
 AccountRules::Checks AccountRules::emailChecks(const QString& email) {
@@ -35,7 +35,7 @@ AccountRules::Checks AccountRules::emailChecks(const QString& email) {
 
 AccountRules::Checks AccountRules::newPasswordChecks(const QString& password,
                                                      const QString& confirmation,
-                                                     const char* emptyKey) {
+                                                     MessageKey emptyKey) {
     return {{password.isEmpty(), emptyKey},
             {!isCorrectPsw(password), "passwordInvalid"},
             {confirmation.isEmpty(), "confirmPasswordEmpty"},
