@@ -25,3 +25,11 @@ MyScaffold::MyScaffold(QWidget* body, MyAppbar* appBar, const QColor& background
         layout->addStretch(1);
     }
 }
+
+MyAppbar* MyScaffold::fill(QWidget* page, QWidget* body, const QColor& backgroundColor) {
+    auto* appBar = new MyAppbar(QString());
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new MyScaffold(body, appBar, backgroundColor));
+    return appBar;
+}

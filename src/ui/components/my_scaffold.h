@@ -13,6 +13,10 @@ public:
     explicit MyScaffold(QWidget* body, MyAppbar* appBar = nullptr,
                         const QColor& backgroundColor = {}, QWidget* parent = nullptr);
 
+    // Makes a scaffold of `body` under an untitled app bar the whole of `page`; the app bar is
+    // returned for the screen to set its title.
+    static MyAppbar* fill(QWidget* page, QWidget* body, const QColor& backgroundColor = {});
+
     MyAppbar* appBar() const { return appBar_; }
     QWidget* body() const { return body_; }
 

@@ -51,10 +51,7 @@ AccountPage::AccountPage(AccountLogic& logic, QWidget* parent) : QWidget(parent)
     column->addWidget(logoutBox);
     column->addStretch(1);
 
-    appBar_ = new MyAppbar(QString());
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new MyScaffold(body, appBar_));
+    appBar_ = MyScaffold::fill(this, body);
 
     bindTexts(this, [this] {
         appBar_->setTitle(translate("myAccount"));

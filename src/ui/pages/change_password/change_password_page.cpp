@@ -13,8 +13,6 @@
 #include "ui/pages/change_password/change_password_logic.h"
 #include "ui/router/app_pages.h"
 
-#include <QVBoxLayout>
-
 ChangePasswordPage::ChangePasswordPage(ChangePasswordLogic& logic, QWidget* parent)
     : QWidget(parent) {
     auto* body = new FormBody;
@@ -40,10 +38,7 @@ ChangePasswordPage::ChangePasswordPage(ChangePasswordLogic& logic, QWidget* pare
     });
     body->add(confirmButton_, 30);
 
-    appBar_ = new MyAppbar(QString());
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new MyScaffold(body, appBar_, Qt::white));
+    appBar_ = MyScaffold::fill(this, body, Qt::white);
 
     bindTexts(this, [this] {
         appBar_->setTitle(translate("changePassword"));

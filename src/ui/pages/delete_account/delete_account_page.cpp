@@ -82,10 +82,7 @@ DeleteAccountPage::DeleteAccountPage(DeleteAccountLogic& logic, QWidget* parent)
     column->addLayout(agreeRow);
     column->addWidget(deleteBox);
 
-    appBar_ = new MyAppbar(QString());
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new MyScaffold(body, appBar_));
+    appBar_ = MyScaffold::fill(this, body);
 
     bindTexts(this, [this, heading, paragraphs] {
         appBar_->setTitle(translate("deleteAccount"));

@@ -26,10 +26,7 @@ DeviceListPage::DeviceListPage(DeviceListLogic& logic, QWidget* parent)
     scroll->viewport()->setAutoFillBackground(false);
     content->setAutoFillBackground(false);
 
-    appBar_ = new MyAppbar(QString());
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new MyScaffold(scroll, appBar_));
+    appBar_ = MyScaffold::fill(this, scroll);
 
     bindTexts(this, [this] {
         appBar_->setTitle(translate("devices"));

@@ -16,7 +16,6 @@
 #include "ui/pages/forget_password/forget_password_logic.h"
 
 #include <QLabel>
-#include <QVBoxLayout>
 
 using State = ForgetPasswordState;
 
@@ -66,10 +65,7 @@ ForgetPasswordPage::ForgetPasswordPage(ForgetPasswordLogic& logic, QWidget* pare
             [this] { startDetached(logic_.sendCode(), QStringLiteral("code request")); });
     body->add(sendAgain_, 12, Qt::AlignHCenter);
 
-    appBar_ = new MyAppbar(QString());
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new MyScaffold(body, appBar_, Qt::white));
+    appBar_ = MyScaffold::fill(this, body, Qt::white);
 
     bindTexts(this, [this] {
         appBar_->setTitle(translate("forgotPassword"));

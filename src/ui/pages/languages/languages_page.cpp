@@ -26,10 +26,7 @@ LanguagesPage::LanguagesPage(LanguagesLogic& logic, QWidget* parent)
     column->addWidget(entries);
     column->addStretch(1);
 
-    appBar_ = new MyAppbar(QString());
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new MyScaffold(list, appBar_));
+    appBar_ = MyScaffold::fill(this, list);
 
     bindTexts(this, [this] {
         appBar_->setTitle(translate("language"));

@@ -11,8 +11,6 @@
 #include "ui/components/texts.h"
 #include "ui/pages/set_password/set_password_logic.h"
 
-#include <QVBoxLayout>
-
 SetPasswordPage::SetPasswordPage(SetPasswordLogic& logic, QWidget* parent) : QWidget(parent) {
     auto* body = new FormBody;
     const auto submit = [this] { confirmButton_->click(); };
@@ -29,10 +27,7 @@ SetPasswordPage::SetPasswordPage(SetPasswordLogic& logic, QWidget* parent) : QWi
     });
     body->add(confirmButton_, 30);
 
-    appBar_ = new MyAppbar(QString());
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new MyScaffold(body, appBar_, Qt::white));
+    appBar_ = MyScaffold::fill(this, body, Qt::white);
 
     bindTexts(this, [this] {
         appBar_->setTitle(translate("setPassword"));

@@ -15,8 +15,6 @@
 #include "ui/pages/sign_in/sign_in_logic.h"
 #include "ui/router/app_pages.h"
 
-#include <QVBoxLayout>
-
 SignInPage::SignInPage(SignInLogic& logic, QWidget* parent) : QWidget(parent), logic_(logic) {
     auto* body = new FormBody;
     auto* logo = SvgWidget::homeIconLogo(40);
@@ -50,10 +48,7 @@ SignInPage::SignInPage(SignInLogic& logic, QWidget* parent) : QWidget(parent), l
     agreement_ = new AgreePrivacyWidget;
     body->setFooter(agreement_);
 
-    appBar_ = new MyAppbar(QString());
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new MyScaffold(body, appBar_, Qt::white));
+    appBar_ = MyScaffold::fill(this, body, Qt::white);
 
     bindTexts(this, [this] {
         appBar_->setTitle(translate("signIn"));

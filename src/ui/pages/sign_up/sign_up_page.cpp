@@ -14,8 +14,6 @@
 #include "ui/pages/sign_up/sign_up_logic.h"
 #include "ui/router/navigator.h"
 
-#include <QVBoxLayout>
-
 SignUpPage::SignUpPage(SignUpLogic& logic, QWidget* parent) : QWidget(parent), logic_(logic) {
     auto* body = new FormBody;
     const auto submit = [this] { signUp_->click(); };
@@ -63,10 +61,7 @@ SignUpPage::SignUpPage(SignUpLogic& logic, QWidget* parent) : QWidget(parent), l
     agreement_ = new AgreePrivacyWidget;
     body->setFooter(agreement_);
 
-    appBar_ = new MyAppbar(QString());
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new MyScaffold(body, appBar_, Qt::white));
+    appBar_ = MyScaffold::fill(this, body, Qt::white);
 
     bindTexts(this, [this] {
         appBar_->setTitle(translate("signUp"));
