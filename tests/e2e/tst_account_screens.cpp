@@ -49,6 +49,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QProcess>
 #include <QLabel>
 #include <QTest>
 
@@ -555,6 +557,77 @@ private slots:
         QVERIFY(!serviceHasAccount("carol@example.com"));
         QVERIFY(!sessionAlive(token));
         QVERIFY(userFile().isEmpty());
+    }
+
+    void resetForAnUnknownAddressStaysAtTheFirstStep() {
+        auto* page = open<ForgetPasswordPage>("/forgetPassword");
+        type(page->emailInput(), "nobody@nuvro.test");
+        press(page->button());
+        QTRY_COMPARE(toast(), QString("No account uses this e-mail address"));
+        waitForIdle();
+        QVERIFY(page->emailInput()->isVisible());
+        QVERIFY(!page->codeInput()->isVisible());
+        QVERIFY(page->button()->isEnabled());
+        QCOMPARE(page->emailInput()->text(), QString("nobody@nuvro.test"));
+    }
+
+    void settingAPasswordTwiceIsRefused() {
+        QVERIFY(signInWithPage(alice, alicePassword));
+        auto* page = open<SetPasswordPage>("/setPassword");
+        type(page->newPasswordInput(), "Another1!");
+        type(page->confirmInput(), "Another1!");
+        press(page->confirmButton());
+        QTRY_COMPARE(toast(), QString("This account already has a password"));
+        waitForIdle();
+        QCOMPARE(navigator().currentRoute(), QString("/setPassword"));
+        QCOMPARE(page->newPasswordInput()->text(), QString("Another1!"));
+        QVERIFY(serviceTakesPassword(alice, alicePassword));
+        QCOMPARE(UserUtils::userModule().value()->pwdIsNull, std::optional<bool>(false));
+    }
+
+    // A session the service no longer takes ends wherever it is met: here on the device list.
+    void aRejectedTokenSignsOut() {
+        QVERIFY(signInWithPage(alice, alicePassword));
+        QVERIFY(service_.addRule({{"path", "/brimsel/api/device/list"},
+                                  {"status", 401},
+                                  {"code", "ERR_TOKEN_EXPIRED"},
+                                  {"msg", "Your sign-in has expired, please sign in again"}}) > 0);
+        open<AccountPage>("/account");
+        open<DeviceListPage>("/devices");
+        QTRY_VERIFY(GlobalState::instance().isSignOut());
+        QTRY_COMPARE(toast(), QString("Your sign-in has expired, please sign in again"));
+        waitForIdle();
+        QTRY_COMPARE(navigator().routeStack(), QStringList({"/main"}));
+        QVERIFY(userFile().isEmpty());
+        QVERIFY(!UserUtils::userModule().value());
+    }
+
+    // README's pictures: run under Xvfb with NUVRO_SCREENSHOT_DIR set (the platform xcb), each
+    // screen is taken from the display as it stands.
+    void screenshots() {
+        const QString dir = qEnvironmentVariable("NUVRO_SCREENSHOT_DIR");
+        if (dir.isEmpty() || QGuiApplication::platformName() != "xcb") {
+            QSKIP("README's pictures are taken under Xvfb with NUVRO_SCREENSHOT_DIR set");
+        }
+        const auto take = [&](const QString& name) {
+            QTest::qWait(500);
+            QCOMPARE(QProcess::execute("import", {"-window", QString::number(app_->winId()),
+                                                  dir + "/" + name + ".png"}),
+                     0);
+        };
+        open<SignInPage>("/signIn");
+        take("sign_in");
+        open<SignUpPage>("/signUp");
+        take("sign_up");
+        navigator().popUntilMain();
+        QVERIFY(signInWithPage(alice, alicePassword));
+        QTRY_VERIFY(toast().isEmpty());
+        open<AccountPage>("/account");
+        take("account");
+        auto* devices = open<DeviceListPage>("/devices");
+        QTRY_COMPARE(devices->rows().size(), 1);
+        waitForIdle();
+        take("devices");
     }
 
     // A request that gets no answer or a dropped connection leaves the screen usable.

@@ -1,6 +1,8 @@
 #include "account/remembered_credentials.h"
+#include "account/user_utils.h"
 #include "base/encrypt_utils.h"
 #include "base/local_storage.h"
+#include "global/global_state.h"
 #include "i18n/language.h"
 #include "i18n/messages.h"
 #include "platform/user_data_protection.h"
@@ -14,6 +16,7 @@
 #include "ui/components/round_check_box.h"
 #include "ui/components/rounded_corners_button.h"
 #include "ui/components/toast_overlay.h"
+#include "ui/components/user_header.h"
 #include "ui/pages/change_password/change_password_logic.h"
 #include "ui/pages/change_password/change_password_page.h"
 #include "ui/pages/delete_account/delete_account_logic.h"
@@ -427,6 +430,42 @@ private slots:
                  translate("readAgreeDelete") + translate("accountCancellationNotice"));
         QVERIFY(page.agreeLine()->text().contains(
             "href=\"https://www.nuvro.app/nuvro-app-account-cancellation-policy\""));
+    }
+
+    // The account row of the settings tab follows the session and the display language.
+    void userHeaderShowsTheAccount() {
+        int taps = 0;
+        UserInfoView header([&taps] { ++taps; });
+        header.resize(300, 56);
+        header.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&header));
+        QCOMPARE(header.accountName(), translate("pleaseSignIn"));
+        QVERIFY(header.hasArrow());
+
+        UserInfoResponseData user;
+        user.email = QStringLiteral("alice@nuvro.test");
+        UserUtils::userModule().set(user);
+        GlobalState::instance().signState.set(SignState::signIn());
+        QCOMPARE(header.accountName(), QString("alice@nuvro.test"));
+        QCOMPARE(accessibleName(&header), QString("alice@nuvro.test"));
+        header.setFocus();
+        QTest::keyClick(&header, Qt::Key_Return);
+        QTest::mouseClick(&header, Qt::LeftButton);
+        QCOMPARE(taps, 2);
+
+        // A record without an e-mail shows an empty name, not the sign-in prompt.
+        UserUtils::userModule().set(UserInfoResponseData{});
+        QCOMPARE(header.accountName(), QString());
+
+        GlobalState::instance().signState.set(SignState::signOut());
+        UserUtils::userModule().set(std::nullopt);
+        Language::currentLocale().set(QLocale("ja_JP"));
+        QCOMPARE(header.accountName(), translate("pleaseSignIn"));
+
+        // Without a tap action it only shows the name: no arrow, not a stop of the Tab key.
+        UserInfoView shown;
+        QVERIFY(!shown.hasArrow());
+        QCOMPARE(shown.focusPolicy(), Qt::NoFocus);
     }
 };
 
