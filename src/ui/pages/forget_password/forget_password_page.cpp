@@ -2,6 +2,7 @@
 
 #include "base/detached_task.h"
 #include "i18n/messages.h"
+#include "ui/components/accessibility.h"
 #include "ui/components/app_colors.h"
 #include "ui/components/form_body.h"
 #include "ui/components/input_binding.h"
@@ -81,7 +82,11 @@ ForgetPasswordPage::ForgetPasswordPage(ForgetPasswordLogic& logic, QWidget* pare
     showStep();
     showButton();
     state.curState.listen(this, [this](const QString&) { showStep(); });
-    state.errorMsg.listen(this, [this](const QString& message) { error_->setText(message); });
+    // The line changes as the person types: a screen reader hears the new reason at once.
+    state.errorMsg.listen(this, [this](const QString& message) {
+        error_->setText(message);
+        Accessibility::notify(error_, QAccessible::NameChanged);
+    });
     state.btnStr.listen(this, [this](const QString&) { showButton(); });
     state.confirmBtnEnable.listen(this, [this](bool) { showButton(); });
 }
