@@ -4,7 +4,7 @@
 
 namespace {
 // The key of the first failure as text, empty when every check passes.
-QString firstFailure(const AccountRules::Checks& checks) {
+QString failureKey(const AccountRules::Checks& checks) {
     const std::optional<MessageKey> failure = AccountRules::firstFailure(checks);
     return failure ? QString::fromUtf8(failure->name().data(), qsizetype(failure->name().size()))
                    : QString();
@@ -93,15 +93,15 @@ private slots:
         QFETCH(QString, password);
         QFETCH(QString, confirmation);
         QFETCH(QString, failure);
-        QCOMPARE(firstFailure(
-                     AccountRules::newPasswordChecks(password, confirmation, "newPasswordEmpty")),
-                 failure);
+        QCOMPARE(
+            failureKey(AccountRules::newPasswordChecks(password, confirmation, "newPasswordEmpty")),
+            failure);
     }
 
     void emailChecksInOrder() {
-        QCOMPARE(firstFailure(AccountRules::emailChecks("")), QString("emailEmpty"));
-        QCOMPARE(firstFailure(AccountRules::emailChecks("alice")), QString("emailInvalid"));
-        QCOMPARE(firstFailure(AccountRules::emailChecks("alice@nuvro.test")), QString());
+        QCOMPARE(failureKey(AccountRules::emailChecks("")), QString("emailEmpty"));
+        QCOMPARE(failureKey(AccountRules::emailChecks("alice")), QString("emailInvalid"));
+        QCOMPARE(failureKey(AccountRules::emailChecks("alice@nuvro.test")), QString());
     }
 };
 

@@ -11,6 +11,7 @@
 #include "support/test_data_protection.h"
 #include "ui/components/agree_privacy_widget.h"
 #include "ui/components/dialog_overlay.h"
+#include "ui/components/icon_button.h"
 #include "ui/components/input_widget.h"
 #include "ui/components/link_button.h"
 #include "ui/components/round_check_box.h"
