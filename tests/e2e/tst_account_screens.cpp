@@ -50,8 +50,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QProcess>
 #include <QLabel>
+#include <QProcess>
 #include <QTest>
 
 namespace {
@@ -385,7 +385,8 @@ private slots:
         press(account->logoutButton());
         QVERIFY(dialogs().isLoading());
         QTRY_VERIFY_WITH_TIMEOUT(GlobalState::instance().isSignOut(), 9000);
-        QVERIFY2(waited.elapsed() >= 4900 && waited.elapsed() < 8500,
+        // The time-out is a coarse timer, which may fire up to 5 % early.
+        QVERIFY2(waited.elapsed() >= 4700 && waited.elapsed() < 8500,
                  qPrintable(QString::number(waited.elapsed())));
         QVERIFY(!dialogs().isLoading());
         QVERIFY(!toast().isEmpty());

@@ -108,6 +108,12 @@ private slots:
 
         // A wrong password first: the page says so and the client keeps waiting.
         // The press comes once the answer is out: the page goes away with it.
+        // What the page shows, for a failure's message.
+        const auto pageText = [&] {
+            const auto text = browser.evaluate("document.body.innerText");
+            return text && text->is_string() ? QString::fromStdString(text->get<std::string>())
+                                             : QString();
+        };
         const auto submit = [&](const QString& password) {
             return browser.evaluate(
                 QStringLiteral("document.getElementById('email').value = 'alice@nuvro.test';"
@@ -116,7 +122,7 @@ private slots:
                                ".click(), 50); true")
                     .arg(password));
         };
-        QVERIFY(submit("not-it"));
+        QVERIFY2(submit("not-it"), qPrintable(pageText()));
         QVERIFY(QTest::qWaitFor(
             [&] {
                 const auto text = browser.evaluate("document.body.innerText");
@@ -127,7 +133,7 @@ private slots:
         QVERIFY(GlobalState::instance().isSignOut());
 
         QVERIFY(browser.waitForPage(service_.signInPageUrl()));
-        QVERIFY(submit("Passw0rd!"));
+        QVERIFY2(submit("Passw0rd!"), qPrintable(pageText()));
         QTRY_VERIFY_WITH_TIMEOUT(GlobalState::instance().isSignIn(), 30000);
         QCoro::waitFor(attempt);
         QCOMPARE(toasts_, QStringList({"Sign in success"}));
