@@ -175,12 +175,8 @@ private slots:
     void initTestCase() {
         qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/nuvro-test-bus");
         QVERIFY(service_.start());
-        QTemporaryDir dir;
-        FileUtils::writeFile(QString::fromStdString(service_.environment().dump()),
-                             dir.filePath("environment.json"));
         QString note;
-        AppConfig::instance().environment =
-            Environment::load(dir.filePath("environment.json"), &note);
+        AppConfig::instance().environment = service_.clientEnvironment(&note);
         QVERIFY2(note.isEmpty(), qPrintable(note));
         PlatformNativeUtils::init();
         Language::currentLocale().set(QLocale(QLocale::English, QLocale::UnitedStates));

@@ -1,7 +1,6 @@
 #include "account/login_utils.h"
 #include "account/user_utils.h"
 #include "account/websocket_utils.h"
-#include "base/file_utils.h"
 #include "base/local_storage.h"
 #include "base/logger_manager.h"
 #include "config/app_config.h"
@@ -52,12 +51,8 @@ private slots:
         }
         qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/nuvro-test-bus");
         QVERIFY(service_.start());
-        QTemporaryDir dir;
-        FileUtils::writeFile(QString::fromStdString(service_.environment().dump()),
-                             dir.filePath("environment.json"));
         QString note;
-        AppConfig::instance().environment =
-            Environment::load(dir.filePath("environment.json"), &note);
+        AppConfig::instance().environment = service_.clientEnvironment(&note);
         QVERIFY2(note.isEmpty(), qPrintable(note));
         PlatformNativeUtils::init();
         Language::currentLocale().set(QLocale(QLocale::English, QLocale::UnitedStates));
