@@ -17,6 +17,7 @@
 #include "platform/user_data_protection.h"
 #include "support/client_process.h"
 #include "support/desktop_sandbox.h"
+#include "support/json_text_member.h"
 #include "support/private_namespace.h"
 #include "support/raw_http.h"
 #include "support/reference_service.h"
@@ -73,12 +74,6 @@ void press(RoundedCornersButton* button) {
     button->setClock([] { return clock += 2000; });
     QVERIFY2(button->isEnabled(), qPrintable(button->text()));
     QTest::mouseClick(button, Qt::LeftButton);
-}
-
-QString text(const Json& json, const char* key) {
-    return json.contains(key) && json[key].is_string()
-               ? QString::fromStdString(json[key].get<std::string>())
-               : QString();
 }
 
 }  // namespace
@@ -185,6 +180,8 @@ private slots:
 
     void init() {
         QVERIFY(service_.reset());
+        // The service offers no newer client: its update question would sit over the screens.
+        QVERIFY(service_.patchState({{"versions", {{"linux", Json::array()}}}}));
         install_ = std::make_unique<ClientProcess>();
         PathConstant::init(install_->installDir());
         loggerManager().resetPrinter();
@@ -253,9 +250,9 @@ private slots:
         // The service has the account with the typed password, which left the client encrypted.
         QVERIFY(serviceTakesPassword(email, "Fresh:Start1"));
         const Json sent = service_.requestsTo("/brimsel/api/base/register/check").back();
-        QCOMPARE(text(sent["body"], "password"), EncryptUtils::aesEncrypt("Fresh:Start1"));
-        QCOMPARE(text(sent["body"], "shareCode"), QString(""));
-        QCOMPARE(text(sent["body"], "deviceCode"), QCoro::waitFor(DeviceUtils::getDeviceId()));
+        QCOMPARE(jsonText(sent["body"], "password"), EncryptUtils::aesEncrypt("Fresh:Start1"));
+        QCOMPARE(jsonText(sent["body"], "shareCode"), QString(""));
+        QCOMPARE(jsonText(sent["body"], "deviceCode"), QCoro::waitFor(DeviceUtils::getDeviceId()));
         // Not signed in by it, and nothing stored.
         QVERIFY(GlobalState::instance().isSignOut());
         QVERIFY(userFile().isEmpty());
@@ -293,12 +290,12 @@ private slots:
 
         // The service saw only the encrypted password.
         const Json login = service_.requestsTo("/brimsel/api/base/V2Login").back();
-        QCOMPARE(text(login["body"], "password"), EncryptUtils::aesEncrypt(alicePassword));
+        QCOMPARE(jsonText(login["body"], "password"), EncryptUtils::aesEncrypt(alicePassword));
         QVERIFY(!QString::fromStdString(service_.journal().dump()).contains(alicePassword));
         // The settings file holds the e-mail, and the password only protected.
         const Json settings = settingsFile();
-        QCOMPARE(text(settings, "account_key"), alice);
-        const QString storedPassword = text(settings, "password_key");
+        QCOMPARE(jsonText(settings, "account_key"), alice);
+        const QString storedPassword = jsonText(settings, "password_key");
         QVERIFY(UserDataProtection::isProtectedText(storedPassword));
         QVERIFY(!storedPassword.contains(alicePassword));
         QCOMPARE(RememberedCredentials::passwordOf(storedPassword), alicePassword);
@@ -337,8 +334,8 @@ private slots:
         QVERIFY(serviceTakesPassword(alice, "N3w-Secret"));
         QVERIFY(!serviceTakesPassword(alice, alicePassword));
         const Json sent = service_.requestsTo("/brimsel/api/clientUser/modifyPwd").back();
-        QCOMPARE(text(sent["body"], "oldPwd"), EncryptUtils::aesEncrypt(alicePassword));
-        QCOMPARE(text(sent["body"], "newPwd"), EncryptUtils::aesEncrypt("N3w-Secret"));
+        QCOMPARE(jsonText(sent["body"], "oldPwd"), EncryptUtils::aesEncrypt(alicePassword));
+        QCOMPARE(jsonText(sent["body"], "newPwd"), EncryptUtils::aesEncrypt("N3w-Secret"));
         QVERIFY(!sessionAlive(token));
         QVERIFY(userFile().isEmpty());
         QVERIFY(!UserUtils::userModule().value());
@@ -358,13 +355,13 @@ private slots:
         QCOMPARE(navigator().routeStack(), QStringList({"/main"}));
         QVERIFY(!sessionAlive(token));
         QVERIFY(userFile().isEmpty());
-        QCOMPARE(text(settingsFile(), "account_key"), alice);
-        QCOMPARE(RememberedCredentials::passwordOf(text(settingsFile(), "password_key")),
+        QCOMPARE(jsonText(settingsFile(), "account_key"), alice);
+        QCOMPARE(RememberedCredentials::passwordOf(jsonText(settingsFile(), "password_key")),
                  alicePassword);
         const Json sent = service_.requestsTo("/brimsel/api/base/logout").back();
-        QCOMPARE(text(sent["body"], "email"), alice);
-        QCOMPARE(text(sent["body"], "phoneNum"), QString(""));
-        QCOMPARE(text(sent["body"], "deviceCode"), QCoro::waitFor(DeviceUtils::getDeviceId()));
+        QCOMPARE(jsonText(sent["body"], "email"), alice);
+        QCOMPARE(jsonText(sent["body"], "phoneNum"), QString(""));
+        QCOMPARE(jsonText(sent["body"], "deviceCode"), QCoro::waitFor(DeviceUtils::getDeviceId()));
         // The next sign-in screen offers what was remembered.
         auto* signIn = open<SignInPage>("/signIn");
         QTRY_COMPARE(signIn->emailInput()->text(), alice);
@@ -448,7 +445,7 @@ private slots:
         QVERIFY(!serviceTakesPassword(alice, alicePassword));
         const Json sent =
             service_.requestsTo("/brimsel/api/base/clientUser/forgetPwd/check").back();
-        QCOMPARE(text(sent["body"], "password"), EncryptUtils::aesEncrypt("Reset#2026"));
+        QCOMPARE(jsonText(sent["body"], "password"), EncryptUtils::aesEncrypt("Reset#2026"));
 
         QTest::mouseClick(done->okButton(), Qt::LeftButton);
         QTRY_COMPARE(navigator().routeStack(), QStringList({"/main", "/signIn"}));
@@ -503,7 +500,7 @@ private slots:
         // The service lists the other device first; this one is put on top, without removal.
         const Json listed = serviceDevices(UserUtils::getToken());
         QCOMPARE(listed.size(), size_t(2));
-        QCOMPARE(text(listed.back(), "code"), deviceCode);
+        QCOMPARE(jsonText(listed.back(), "code"), deviceCode);
         DeviceRow* current = page->rows()[0];
         DeviceRow* other = page->rows()[1];
         QVERIFY(!current->removeButton());
@@ -529,8 +526,8 @@ private slots:
         QVERIFY(!sessionAlive(otherToken));
         QVERIFY(sessionAlive(UserUtils::getToken()));
         const Json removal = service_.requestsTo("/brimsel/api/base/clientUser/V2Offline").back();
-        QCOMPARE(text(removal["body"], "flag"), QString("xtoken"));
-        QCOMPARE(text(removal["body"], "token"), UserUtils::getToken());
+        QCOMPARE(jsonText(removal["body"], "flag"), QString("xtoken"));
+        QCOMPARE(jsonText(removal["body"], "token"), UserUtils::getToken());
         QVERIFY(removal["body"]["deviceIds"][0].is_number_integer());
     }
 

@@ -19,6 +19,7 @@
 #include "platform/user_data_protection.h"
 #include "support/client_process.h"
 #include "support/desktop_sandbox.h"
+#include "support/json_text_member.h"
 #include "support/private_namespace.h"
 #include "support/reference_service.h"
 #include "ui/components/confirm_dialog.h"
@@ -43,12 +44,6 @@
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-QString text(const Json& json, const char* key) {
-    return json.contains(key) && json[key].is_string()
-               ? QString::fromStdString(json[key].get<std::string>())
-               : QString();
-}
 
 }  // namespace
 
@@ -209,10 +204,10 @@ private slots:
         QTRY_COMPARE(wsOpenings(since).size(), size_t(1));
         const Json opening = wsOpenings(since)[0];
         const QString deviceCode = QCoro::waitFor(DeviceUtils::getDeviceId());
-        QCOMPARE(text(opening, "url"),
+        QCOMPARE(jsonText(opening, "url"),
                  service_.wsUrl() + "?userIds=alice@nuvro.test_1_10_" + deviceCode);
-        QCOMPARE(text(opening["headers"], "x-token"), token);
-        QCOMPARE(text(opening["headers"], "x-user-id"),
+        QCOMPARE(jsonText(opening["headers"], "x-token"), token);
+        QCOMPARE(jsonText(opening["headers"], "x-user-id"),
                  QString("6c1f5f0e-2a47-4b0e-9f43-0c1d5b7a9e01"));
         QVERIFY(opening.value("accepted", false));
 
@@ -224,10 +219,10 @@ private slots:
         QVERIFY(install_->waitForLog("show main view"));
         QTRY_COMPARE_WITH_TIMEOUT(wsOpenings(beforeRestart).size(), size_t(1), 15000);
         for (const Json& entry : service_.journal(beforeRestart)) {
-            const QString path = text(entry, "path");
+            const QString path = jsonText(entry, "path");
             QVERIFY2(!path.contains("/V2") && !path.endsWith("/getInfo"), qPrintable(path));
         }
-        QCOMPARE(text(wsOpenings(beforeRestart)[0]["headers"], "x-token"), token);
+        QCOMPARE(jsonText(wsOpenings(beforeRestart)[0]["headers"], "x-token"), token);
         QCOMPARE(install_->terminate(), 0);
     }
 
@@ -244,7 +239,7 @@ private slots:
         QVERIFY(signInThroughBrowser());
         secrets << UserUtils::getToken();
         for (const Json& entry : service_.requestsTo("/brimsel/api/base/V2GetToken", since)) {
-            secrets << text(entry["body"], "token");  // the base token being exchanged
+            secrets << jsonText(entry["body"], "token");  // the base token being exchanged
         }
         GlobalState::instance().signState.set(SignState::signOut());
         secrets.removeAll(QString());
@@ -350,7 +345,7 @@ private slots:
             QStringList texts;
             for (const Json& entry : service_.journal(since)) {
                 if (entry.value("event", "") == "websocket-message") {
-                    texts.append(text(entry, "text"));
+                    texts.append(jsonText(entry, "text"));
                 }
             }
             return texts;
@@ -374,7 +369,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(wsOpenings(since).size(), size_t(1), 15000);
         QVERIFY(pause.elapsed() >= 5000);
         const Json again = wsOpenings(since)[0];
-        QCOMPARE(text(again, "url"), text(first, "url"));
+        QCOMPARE(jsonText(again, "url"), jsonText(first, "url"));
         QCOMPARE(again["headers"]["x-token"], first["headers"]["x-token"]);
         QCOMPARE(again["headers"]["x-user-id"], first["headers"]["x-user-id"]);
         QVERIFY(again.value("accepted", false));

@@ -150,8 +150,15 @@ bool HeadlessChromium::waitForPage(const QString& prefix, int timeoutMs) {
         std::max<qint64>(0, timeoutMs - waited.elapsed()));
     return found && QTest::qWaitFor(
                         [&] {
-                            const auto state = evaluate("document.readyState", 5000);
-                            return state && *state == "complete";
+                            // The target list may name the new address while the tab still
+                            // shows the previous document (about:blank at first): ask the
+                            // document itself.
+                            const auto loaded = evaluate(
+                                QStringLiteral("location.href.startsWith(%1) && "
+                                               "document.readyState === 'complete'")
+                                    .arg(QString::fromStdString(Json(prefix.toStdString()).dump())),
+                                5000);
+                            return loaded && *loaded == true;
                         },
                         std::max<qint64>(1000, timeoutMs - waited.elapsed()));
 }
