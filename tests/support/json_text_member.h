@@ -1,7 +1,7 @@
 #pragma once
 
-#include <nlohmann/json.hpp>
 #include <QString>
+#include <nlohmann/json.hpp>
 
 // The text member `key` of `json` (a request or answer the service recorded); empty when it is
 // absent or not a text.
