@@ -22,6 +22,7 @@
 #include "support/raw_http.h"
 #include "support/reference_service.h"
 #include "support/service_sign_in.h"
+#include "support/signed_out_client.h"
 #include "support/test_data_protection.h"
 #include "ui/components/confirm_dialog.h"
 #include "ui/components/dialog_button.h"
@@ -188,16 +189,12 @@ private slots:
         protection_ = std::make_unique<ScopedDataProtection>();
         LocalStorage::init();
         DeviceUtils::clearCache();
-        GlobalState::instance().signState.set(SignState::signOut());
-        UserUtils::userModule().set(std::nullopt);
+        startSignedOut();
         RememberedCredentials::load();
         app_ = std::make_unique<NuvroApp>("en_US");
         app_->resize(375, 667);
         app_->show();
         QVERIFY(QTest::qWaitForWindowExposed(app_.get()));
-        SignOutSteps& steps = GlobalState::instance().signOutSteps();
-        steps.disposeWebSocket = &WebsocketUtils::dispose;
-        steps.clearUserCache = &UserUtils::clearUserCache;
     }
 
     void cleanup() {

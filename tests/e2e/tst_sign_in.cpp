@@ -22,6 +22,7 @@
 #include "support/json_text_member.h"
 #include "support/private_namespace.h"
 #include "support/reference_service.h"
+#include "support/signed_out_client.h"
 #include "ui/components/confirm_dialog.h"
 #include "ui/components/dialog_button.h"
 #include "ui/components/dialog_overlay.h"
@@ -142,21 +143,10 @@ private slots:
         UserDataProtection::install(std::move(protection));
         LocalStorage::init();
         DeviceUtils::clearCache();
-        GlobalState::instance().signState.set(SignState::signOut());
-        UserUtils::userModule().set(std::nullopt);
         GlobalState::instance().signInWaiting.set(false);
-        // The session's steps of a sign-out, and a person who confirms and reads the toasts.
-        GlobalState::instance().signOutSteps() = SignOutSteps{};
-        SignOutSteps& steps = GlobalState::instance().signOutSteps();
-        steps.disposeWebSocket = &WebsocketUtils::dispose;
-        steps.clearUserCache = &UserUtils::clearUserCache;
-        ViewHooks& hooks = ViewHooks::instance();
-        hooks = ViewHooks{};
-        hooks.showConfirm = [](const QString&, const QString&) -> QCoro::Task<bool> {
-            co_return true;
-        };
-        hooks.showToast = [this](const QString& message) { toasts_.append(message); };
-        hooks.openRoute = [this](const QString& route) { routes_.append(route); };
+        startSignedOut();
+        confirmEveryQuestion(toasts_);
+        ViewHooks::instance().openRoute = [this](const QString& route) { routes_.append(route); };
         browser_ = std::make_unique<Browser>(service_);
         QDesktopServices::setUrlHandler("http", browser_.get(), "open");
         QDesktopServices::setUrlHandler("https", browser_.get(), "open");

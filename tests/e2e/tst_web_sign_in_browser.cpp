@@ -14,6 +14,7 @@
 #include "support/desktop_sandbox.h"
 #include "support/headless_chromium.h"
 #include "support/reference_service.h"
+#include "support/signed_out_client.h"
 #include "support/temp_install.h"
 #include "support/test_data_protection.h"
 
@@ -67,18 +68,9 @@ private slots:
         protection_ = std::make_unique<ScopedDataProtection>();
         LocalStorage::init();
         DeviceUtils::clearCache();
-        GlobalState::instance().signState.set(SignState::signOut());
-        UserUtils::userModule().set(std::nullopt);
-        SignOutSteps& steps = GlobalState::instance().signOutSteps();
-        steps.disposeWebSocket = &WebsocketUtils::dispose;
-        steps.clearUserCache = &UserUtils::clearUserCache;
-        ViewHooks& hooks = ViewHooks::instance();
-        hooks = ViewHooks{};
+        startSignedOut();
         // The person confirms the question before the browser opens.
-        hooks.showConfirm = [](const QString&, const QString&) -> QCoro::Task<bool> {
-            co_return true;
-        };
-        hooks.showToast = [this](const QString& message) { toasts_.append(message); };
+        confirmEveryQuestion(toasts_);
         toasts_.clear();
     }
 
