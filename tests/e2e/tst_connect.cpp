@@ -29,7 +29,9 @@
 #include "ui/components/dialog_overlay.h"
 #include "ui/components/info_dialog.h"
 #include "ui/components/overlay_host.h"
+#include "ui/components/switch_button.h"
 #include "ui/components/toast_overlay.h"
+#include "ui/pages/about/about_page.h"
 #include "ui/pages/location_list/location_list_logic.h"
 #include "ui/pages/main/home/home_state_buttons.h"
 #include "ui/pages/main/home/home_widget.h"
@@ -423,6 +425,44 @@ private slots:
         QVERIFY(log().contains("配置和规则为空，重新获取"));
         QVERIFY(log().contains("重新获取配置失败，准备断开加速"));
         QTRY_VERIFY(runningCores().isEmpty());
+    }
+
+    // The about screen's switch decides the mode of the next connection; while connected it
+    // does not react.
+    void theAboutScreensSwitchDecidesTheNextConnect() {
+        ResolvectlRecorder resolvectl;
+        useProxy(false);
+        const auto openAbout = [this] {
+            app_->navigator()->push("/about");
+            return qobject_cast<AboutPage*>(app_->navigator()->currentPage());
+        };
+        AboutPage* about = openAbout();
+        QVERIFY(about);
+        QVERIFY(!about->proxySwitch()->isChecked());
+        QTest::mouseClick(about->proxySwitch(), Qt::LeftButton);
+        QVERIFY(LocalStorage::getBool(StorageKeys::isUseProxy));
+        app_->navigator()->back();
+        QVERIFY(connectThroughTheButton());
+        QCOMPARE(proxyMode(), QString("'manual'"));
+        QVERIFY(!QNetworkInterface::interfaceFromName("nuvro0").isValid());
+
+        about = openAbout();
+        QVERIFY(!about->proxySwitch()->isEnabled());
+        QTest::mouseClick(about->proxySwitch(), Qt::LeftButton);
+        QVERIFY(about->proxySwitch()->isChecked());
+        QVERIFY(LocalStorage::getBool(StorageKeys::isUseProxy));
+        app_->navigator()->back();
+        QVERIFY(stopThroughTheButton());
+
+        about = openAbout();
+        QVERIFY(about->proxySwitch()->isEnabled());
+        QTest::mouseClick(about->proxySwitch(), Qt::LeftButton);
+        QVERIFY(!LocalStorage::getBool(StorageKeys::isUseProxy));
+        app_->navigator()->back();
+        QVERIFY(connectThroughTheButton());
+        QVERIFY(QNetworkInterface::interfaceFromName("nuvro0").isValid());
+        QCOMPARE(proxyMode(), QString("'none'"));
+        QVERIFY(stopThroughTheButton());
     }
 
     void theSettingsTabAsksForUnreadRepliesOnlyWhenSignedIn() {

@@ -11,6 +11,7 @@ inline const QColor secondaryText{0x88, 0x88, 0x88};  // dialog content
 inline const QColor hint{0xAA, 0xAA, 0xAA};           // hints, disabled buttons
 inline const QColor inputBorder{0xE4, 0xE4, 0xE4};
 inline const QColor pageBackground{0xF1, 0xF1, 0xF1};  // pages and title bars
+inline const QColor unreadMark{0xF0, 0x41, 0x41};      // the dot of an unread reply
 inline const QColor toastBackground{0, 0, 0, 0xAA};
 inline const QColor dialogMask{0, 0, 0, 0x59};
 // Dark navy: at least 3:1 against white, the page grey and both greens.

@@ -3,8 +3,9 @@
 #include "ui/components/base_container.h"
 #include "ui/components/divided_column.h"
 
-BaseContainer* cardList(const QList<QWidget*>& rows) {
+BaseContainer* cardList(const QList<QWidget*>& rows, int lineIndent) {
     auto* column = new DividedColumn;
+    column->setLineIndent(lineIndent);
     for (QWidget* row : rows) {
         column->addRow(row);
     }

@@ -17,6 +17,11 @@ void DividedColumn::addRow(QWidget* row) {
     rows_->addWidget(row);
 }
 
+void DividedColumn::setLineIndent(int indent) {
+    lineIndent_ = indent;
+    update();
+}
+
 void DividedColumn::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const QWidget* above = nullptr;
@@ -26,7 +31,9 @@ void DividedColumn::paintEvent(QPaintEvent*) {
             continue;
         }
         if (above) {
-            painter.fillRect(QRect(0, row->y() - kLine, width(), kLine), lineColor_);
+            const int start = layoutDirection() == Qt::RightToLeft ? 0 : lineIndent_;
+            painter.fillRect(QRect(start, row->y() - kLine, width() - lineIndent_, kLine),
+                             lineColor_);
         }
         above = row;
     }

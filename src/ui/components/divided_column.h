@@ -16,6 +16,8 @@ public:
 
     // Takes ownership of `row`.
     void addRow(QWidget* row);
+    // Where the lines begin, counted from the start of the line (mirrored right to left).
+    void setLineIndent(int indent);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -23,4 +25,5 @@ protected:
 private:
     QVBoxLayout* rows_;
     QColor lineColor_;
+    int lineIndent_ = 0;
 };

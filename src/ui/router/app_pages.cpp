@@ -1,5 +1,7 @@
 #include "ui/router/app_pages.h"
 
+#include "ui/pages/about/about_binding.h"
+#include "ui/pages/about/about_page.h"
 #include "ui/pages/account/account_binding.h"
 #include "ui/pages/account/account_page.h"
 #include "ui/pages/change_password/change_password_binding.h"
@@ -36,6 +38,7 @@ QList<GetPage> AppPages::routes() {
         GetPage::of<LanguagesBinding, LanguagesPage>(QString::fromLatin1(languages)),
         GetPage::of<LocationListBinding, LocationListPage>(QString::fromLatin1(locationList)),
         GetPage::of<SetPasswordBinding, SetPasswordPage>(QString::fromLatin1(setPassword)),
+        GetPage::of<AboutBinding, AboutPage>(QString::fromLatin1(about)),
     };
 }
 

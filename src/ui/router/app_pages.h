@@ -19,6 +19,9 @@ public:
     static constexpr auto languages = "/languages";
     static constexpr auto locationList = "/locationList";
     static constexpr auto setPassword = "/setPassword";
+    static constexpr auto about = "/about";
+    static constexpr auto reportRecordList = "/reportRecordList";
+    static constexpr auto log = "/log";
 
     // Every route, in the order of the table.
     static QList<GetPage> routes();
