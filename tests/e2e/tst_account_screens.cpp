@@ -24,6 +24,7 @@
 #include "support/service_sign_in.h"
 #include "support/signed_out_client.h"
 #include "support/test_data_protection.h"
+#include "support/window_shot.h"
 #include "ui/components/confirm_dialog.h"
 #include "ui/components/dialog_button.h"
 #include "ui/components/dialog_overlay.h"
@@ -53,7 +54,6 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QProcess>
 #include <QTest>
 
 namespace {
@@ -596,15 +596,12 @@ private slots:
     // README's pictures: run under Xvfb with NUVRO_SCREENSHOT_DIR set (the platform xcb), each
     // screen is taken from the display as it stands.
     void screenshots() {
-        const QString dir = qEnvironmentVariable("NUVRO_SCREENSHOT_DIR");
-        if (dir.isEmpty() || QGuiApplication::platformName() != "xcb") {
+        const QString dir = screenshotFolder();
+        if (dir.isEmpty()) {
             QSKIP("README's pictures are taken under Xvfb with NUVRO_SCREENSHOT_DIR set");
         }
         const auto take = [&](const QString& name) {
-            QTest::qWait(500);
-            QCOMPARE(QProcess::execute("import", {"-window", QString::number(app_->winId()),
-                                                  dir + "/" + name + ".png"}),
-                     0);
+            QVERIFY(takeWindowShot(app_.get(), dir, name));
         };
         open<SignInPage>("/signIn");
         take("sign_in");

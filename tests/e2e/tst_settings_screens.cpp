@@ -16,6 +16,7 @@
 #include "support/service_sign_in.h"
 #include "support/temp_install.h"
 #include "support/update_utils.h"
+#include "support/window_shot.h"
 #include "ui/components/confirm_dialog.h"
 #include "ui/components/dialog_button.h"
 #include "ui/components/dialog_overlay.h"
@@ -33,7 +34,6 @@
 
 #include <QApplication>
 #include <QLabel>
-#include <QProcess>
 #include <QTest>
 
 namespace {
@@ -256,15 +256,12 @@ private slots:
 
     // README's pictures, taken under Xvfb with NUVRO_SCREENSHOT_DIR set (see README).
     void screenshots() {
-        const QString dir = qEnvironmentVariable("NUVRO_SCREENSHOT_DIR");
-        if (dir.isEmpty() || QGuiApplication::platformName() != "xcb") {
+        const QString dir = screenshotFolder();
+        if (dir.isEmpty()) {
             QSKIP("README's pictures are taken under Xvfb with NUVRO_SCREENSHOT_DIR set");
         }
         const auto take = [&](const QString& name) {
-            QTest::qWait(500);
-            QCOMPARE(QProcess::execute("import", {"-window", QString::number(app_->winId()),
-                                                  dir + "/" + name + ".png"}),
-                     0);
+            QVERIFY(takeWindowShot(app_.get(), dir, name));
         };
         SettingsWidget* tab = settingsTab();
         QTRY_VERIFY(tab->feedbackEntry()->hasMark());
