@@ -3,6 +3,7 @@
 #include "account/user_utils.h"
 #include "global/global_state.h"
 #include "i18n/messages.h"
+#include "ui/components/accessibility.h"
 #include "ui/components/app_colors.h"
 #include "ui/components/elided_label.h"
 #include "ui/components/focus_ring.h"
@@ -18,6 +19,8 @@ constexpr int kHeight = 56;
 }
 
 UserInfoView::UserInfoView(std::function<void()> onTap, QWidget* parent) : Pressable(parent) {
+    // Read as one button named by the account; its pictures are not read.
+    Accessibility::describeControl(staticMetaObject, QAccessible::Button);
     setFixedHeight(kHeight);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(15, 0, 15, 0);
@@ -55,7 +58,8 @@ void UserInfoView::showAccount() {
                              ? (user ? user->email.value_or(QString()) : QString())
                              : translate("pleaseSignIn");
     setText(name);
-    setAccessibleName(name);
+    // A record without an e-mail shows no name; readers still hear where the row leads.
+    setAccessibleName(name.isEmpty() ? translate("myAccount") : name);
     name_->setText(name);
 }
 

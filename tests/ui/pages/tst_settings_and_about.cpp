@@ -51,6 +51,19 @@ QString message(const ConfirmDialog* dialog) {
                                                      : dialog->accessibleDescription();
 }
 
+// The controls and pictures below `iface` that screen readers would reach without a name.
+void collectUnnamed(QAccessibleInterface* iface, QStringList& found) {
+    const bool named = !iface->text(QAccessible::Name).isEmpty();
+    const bool leaf = iface->childCount() == 0 && iface->role() != QAccessible::StaticText &&
+                      iface->role() != QAccessible::Client;
+    if (!named && (iface->state().focusable || leaf)) {
+        found << QString::fromLatin1(iface->object()->metaObject()->className());
+    }
+    for (int i = 0; i < iface->childCount(); ++i) {
+        collectUnnamed(iface->child(i), found);
+    }
+}
+
 // Stands in for the system browser: notes the addresses it is asked to open.
 class BrowserRecorder : public QObject {
     Q_OBJECT
@@ -208,6 +221,9 @@ private slots:
         QCOMPARE(logo->role(), QAccessible::Button);
         QCOMPARE(logo->text(QAccessible::Name), QString("Nuvro"));
         QCOMPARE(page->logo()->toolTip(), logo->text(QAccessible::Name));
+        QStringList unnamed;
+        collectUnnamed(QAccessible::queryAccessibleInterface(page), unnamed);
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(", ")));
     }
 
     void theWebSitePagesOpenInTheBrowser() {

@@ -8,10 +8,9 @@
 #include "ui/components/base_container.h"
 #include "ui/components/card_list.h"
 #include "ui/components/entry_row.h"
-#include "ui/components/focus_ring.h"
+#include "ui/components/icon_button.h"
 #include "ui/components/my_appbar.h"
 #include "ui/components/my_scaffold.h"
-#include "ui/components/pressable.h"
 #include "ui/components/rounded_corners_button.h"
 #include "ui/components/style.h"
 #include "ui/components/svg_widget.h"
@@ -21,33 +20,9 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QVBoxLayout>
 
 namespace {
-
-constexpr int kRingSpace = 4;
-
-// The logo as a tap target of its own (its quick taps lead to the operation log).
-class LogoButton : public Pressable {
-public:
-    LogoButton() {
-        auto* picture = SvgWidget::commonLogoW60();
-        picture->setParent(this);
-        picture->setAttribute(Qt::WA_TransparentForMouseEvents);
-        picture->move(kRingSpace, kRingSpace);
-        setFixedSize(picture->sizeHint() + QSize(2 * kRingSpace, 2 * kRingSpace));
-        // The picture is the product's mark: readers hear the product's name.
-        setAccessibleName(AppConfig::instance().environment.appName);
-        setToolTip(accessibleName());
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        paintFocusRing(painter, this, rect(), kRingSpace);
-    }
-};
 
 QLabel* centredLabel(const TextStyle& style) {
     auto* label = new QLabel;
@@ -60,7 +35,9 @@ QLabel* centredLabel(const TextStyle& style) {
 }  // namespace
 
 AboutPage::AboutPage(AboutLogic& logic, QWidget* parent) : QWidget(parent), logic_(logic) {
-    logo_ = new LogoButton;
+    // The picture is the product's mark: readers hear the product's name. Its quick taps lead
+    // to the operation log.
+    logo_ = new IconButton(AppConfig::instance().environment.appName, {SvgWidget::commonLogoW60()});
     connect(logo_, &QAbstractButton::clicked, this, [this] { logic_.clickLogo(); });
     QLabel* name = centredLabel(Style::s16w700(AppColors::text));
     name->setText(AppConfig::instance().environment.appName);
