@@ -6,6 +6,7 @@
 #include "app/single_instance.h"
 #include "app/system_utils.h"
 #include "app/window_front.h"
+#include "base/detached_task.h"
 #include "base/logger_manager.h"
 #include "base/redaction.h"
 #include "config/app_config.h"
@@ -26,7 +27,9 @@ int main(int argc, char* argv[]) {
         // The running client takes the arguments (a URL of our scheme) and comes forward.
         return singleInstance.handOver(received) ? 0 : 1;
     }
-    QuitOnSignals quitOnSignals;
+    // A signal ends a connection the way "Exit" does, so the desktop's proxy is given back.
+    QuitOnSignals quitOnSignals(
+        [] { startDetached(SystemUtils::quit(), QStringLiteral("quit on signal")); });
 
     QString environmentNote;
     const Environment environment = Environment::load(

@@ -1,11 +1,15 @@
 #pragma once
 
 #include <QObject>
+#include <functional>
 
-// Ends the event loop cleanly on SIGINT and SIGTERM, so that a service manager or a terminal
-// stops the client the same way as closing it does.
+// Ends the program cleanly on SIGINT and SIGTERM, so that a service manager or a terminal stops
+// it the same way as its own exit does. The first signal runs `quit`; a second one, while that
+// is still under way, leaves the event loop at once.
 class QuitOnSignals : public QObject {
     Q_OBJECT
 public:
-    explicit QuitOnSignals(QObject* parent = nullptr);
+    explicit QuitOnSignals(std::function<void()> quit = endEventLoop, QObject* parent = nullptr);
+
+    static void endEventLoop();
 };

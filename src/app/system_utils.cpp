@@ -89,6 +89,10 @@ void SystemUtils::closeTray() {
 
 QCoro::Task<void> SystemUtils::exit() {
     log(QStringLiteral("click exit"));
+    co_await quit();
+}
+
+QCoro::Task<void> SystemUtils::quit() {
     if (GlobalState::instance().isConnected()) {
         // A connected state means that this platform's front started the core.
         DialogUtils::showLoading();

@@ -17,9 +17,11 @@ public:
     // Removes the tray icon.
     static void closeTray();
 
-    // The menu's "Exit": stops a connected core behind the loading indicator, then ends the
-    // client.
+    // The menu's "Exit": logged, then quit().
     static QCoro::Task<void> exit();
+    // Stops a connected core (and withdraws its system proxy) behind the loading indicator, then
+    // ends the client.
+    static QCoro::Task<void> quit();
 
 private:
     static QPointer<QSystemTrayIcon>& tray();

@@ -5,6 +5,7 @@
 #include "app/global.h"
 #include "app/nuvro_app.h"
 #include "app/system_utils.h"
+#include "base/detached_task.h"
 #include "base/file_utils.h"
 #include "base/local_storage.h"
 #include "config/app_config.h"
@@ -210,6 +211,42 @@ private slots:
         QVERIFY(log().contains("closeConnect"));
     }
 
+    // The desktop's proxy the user had comes back after a stop, and after a quit while connected
+    // (the tray's exit, or a signal), which also leaves no core behind.
+    void theUsersOwnProxyComesBack_data() {
+        QTest::addColumn<bool>("quit");
+        QTest::newRow("stop") << false;
+        QTest::newRow("quit while connected") << true;
+    }
+    void theUsersOwnProxyComesBack() {
+        QFETCH(bool, quit);
+        const auto setUsersProxy = [](const QString& key, const QString& value) {
+            return DesktopSandbox::changeSetting(kProxySchema + ".http", key, value);
+        };
+        QVERIFY(setUsersProxy("host", "'proxy.example.org'"));
+        QVERIFY(setUsersProxy("port", "3128"));
+        QVERIFY(DesktopSandbox::changeSetting(kProxySchema, "mode", "'auto'"));
+
+        QVERIFY(connectThroughTheButton());
+        QCOMPARE(proxyMode(), QString("'manual'"));
+        QCOMPARE(DesktopSandbox::setting(kProxySchema + ".http", "host"), QString("'127.0.0.1'"));
+        if (quit) {
+            QEventLoop client;
+            startDetached(SystemUtils::quit(), QStringLiteral("quit"));
+            // The client leaves its event loop once the connection is down.
+            QCOMPARE(client.exec(), 0);
+            QVERIFY(runningCores().isEmpty());
+        } else {
+            QVERIFY(stopThroughTheButton());
+        }
+        QCOMPARE(proxyMode(), QString("'auto'"));
+        QCOMPARE(DesktopSandbox::setting(kProxySchema + ".http", "host"),
+                 QString("'proxy.example.org'"));
+        QCOMPARE(DesktopSandbox::setting(kProxySchema + ".http", "port"), QString("3128"));
+        // The next test starts from a desktop without a proxy.
+        QVERIFY(DesktopSandbox::changeSetting(kProxySchema, "mode", "'none'"));
+    }
+
     void theTunRoad() {
         ResolvectlRecorder resolvectl;
         useProxy(false);
@@ -247,6 +284,9 @@ private slots:
         QTest::newRow("core missing") << "no core"
                                       << "Connection failed"
                                       << "1,0";
+        QTest::newRow("system proxy refused") << "no proxy"
+                                              << "Connection failed"
+                                              << "1,0";
     }
     void aFailedConnect() {
         QFETCH(QString, failure);
@@ -268,8 +308,14 @@ private slots:
         } else if (failure == "no core") {
             QVERIFY(QFile::remove(PathConstant::windowsExeFilePath()));
         }
+        // Without its schemas the desktop's settings take no proxy.
+        std::optional<ScopedEnvironmentVariable> noSchemas;
+        if (failure == "no proxy") {
+            noSchemas.emplace("XDG_DATA_DIRS", desktop_.home().toUtf8());
+        }
         click();
         QTRY_VERIFY_WITH_TIMEOUT(toastShown(), 15000);
+        noSchemas.reset();
         QCOMPARE(toast(), message);
         QTRY_COMPARE(states_.join(','), states);
         QVERIFY(global().isUnConnected());

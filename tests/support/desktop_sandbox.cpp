@@ -23,3 +23,11 @@ QString DesktopSandbox::setting(const QString& schema, const QString& key) {
     }
     return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
 }
+
+bool DesktopSandbox::changeSetting(const QString& schema, const QString& key,
+                                   const QString& value) {
+    QProcess tool;
+    tool.start("gsettings", {"set", schema, key, value});
+    return tool.waitForFinished(10000) && tool.exitStatus() == QProcess::NormalExit &&
+           tool.exitCode() == 0;
+}

@@ -18,6 +18,9 @@ public:
     QString desktopDir() const { return dir_.filePath("Desktop"); }
     // `gsettings get <schema> <key>` inside the sandbox; empty when it fails.
     static QString setting(const QString& schema, const QString& key);
+    // `gsettings set <schema> <key> <value>` inside the sandbox, as the user would; true when
+    // it took.
+    static bool changeSetting(const QString& schema, const QString& key, const QString& value);
 
 private:
     QTemporaryDir dir_;

@@ -23,8 +23,9 @@ struct CoreStartMessage {
     static QString mixedPortOf(const std::optional<PickUpPointConfigResponseData>& config);
 };
 
-// The core-start worker: in proxy mode it points the system proxy at the core's port first,
-// then starts the core, and takes the proxy back when the core could not be started. The answer
+// The core-start worker: in proxy mode it points the system proxy at the core's port first (a
+// proxy that cannot be set fails the start before any core runs), then starts the core, and
+// takes the proxy back when the core could not be started. The answer
 // is whether the core process was created.
 class CoreStartWorker {
 public:

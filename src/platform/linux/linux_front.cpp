@@ -6,6 +6,7 @@
 #include "platform/linux/linux_native_utils.h"
 #include "platform/linux/linux_network_utils.h"
 #include "platform/linux/linux_process_utils.h"
+#include "platform/linux/linux_proxy_utils.h"
 
 #include <qcoro/qcorofuture.h>
 #include <QtConcurrent/QtConcurrentRun>
@@ -34,7 +35,11 @@ void LinuxFront::registerUrlScheme(const QString& scheme, const QString& appName
 }
 
 QCoro::Task<void> LinuxFront::endLeftoverCore() {
-    co_await QtConcurrent::run([] { LinuxProcessUtils::killProcessByName(); });
+    co_await QtConcurrent::run([] {
+        // A run that ended without disconnecting left its proxy pointing at that core.
+        LinuxProxyUtils::cancelProxy();
+        LinuxProcessUtils::killProcessByName();
+    });
 }
 
 void LinuxFront::listenNetwork() {

@@ -1,7 +1,11 @@
 #include "platform/linux/linux_proxy_utils.h"
 
+#include "base/file_utils.h"
+#include "base/json_text.h"
 #include "base/logger_manager.h"
+#include "config/path_constant.h"
 
+#include <QFile>
 #include <QProcess>
 
 namespace {
@@ -9,9 +13,21 @@ namespace {
 constexpr auto kSchema = "org.gnome.system.proxy";
 constexpr int kToolTimeoutMs = 5000;
 
+const QString kMode = QStringLiteral("org.gnome.system.proxy mode");
+const QString kHttpHost = QStringLiteral("org.gnome.system.proxy.http host");
+const QString kHttpPort = QStringLiteral("org.gnome.system.proxy.http port");
+const QString kHttpsHost = QStringLiteral("org.gnome.system.proxy.https host");
+const QString kHttpsPort = QStringLiteral("org.gnome.system.proxy.https port");
+// The keys the client writes; the mode last, so that a proxy is only switched on complete.
+const QStringList kKeys = {kHttpHost, kHttpPort, kHttpsHost, kHttpsPort, kMode};
+
 void logFailure(const QString& reason) {
     loggerManager().writeOperationLog(QStringLiteral("设置系统代理失败---") + reason,
                                       LogLevel::error);
+}
+
+void log(const QString& message) {
+    loggerManager().writeOperationLog(QStringLiteral("system proxy: ") + message);
 }
 
 // Runs `gsettings` with `arguments`; the standard output, or nothing with the reason logged.
@@ -35,17 +51,62 @@ std::optional<QString> runTool(const QStringList& arguments) {
     return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
 }
 
-QStringList setKey(const QString& child, const QString& key, const QString& value) {
-    const QString schema =
-        child.isEmpty() ? QString::fromLatin1(kSchema) : QString::fromLatin1(kSchema) + '.' + child;
-    return {QStringLiteral("set"), schema, key, value};
-}
-
 // A text as a GVariant string literal.
 QString quoted(const QString& text) {
     QString escaped = text;
     escaped.replace('\\', QStringLiteral("\\\\")).replace('\'', QStringLiteral("\\'"));
     return '\'' + escaped + '\'';
+}
+
+nlohmann::ordered_json toJson(const std::map<QString, QString>& settings) {
+    auto json = nlohmann::ordered_json::object();
+    for (const auto& [key, value] : settings) {
+        json[key.toStdString()] = value.toStdString();
+    }
+    return json;
+}
+
+// The settings of one half of the backup; nothing unless every key is there as a text.
+std::optional<std::map<QString, QString>> fromJson(const nlohmann::ordered_json& json) {
+    if (!json.is_object()) {
+        return std::nullopt;
+    }
+    std::map<QString, QString> settings;
+    for (const QString& key : kKeys) {
+        const auto found = json.find(key.toStdString());
+        if (found == json.end() || !found->is_string()) {
+            return std::nullopt;
+        }
+        settings[key] = QString::fromStdString(found->get<std::string>());
+    }
+    return settings;
+}
+
+struct Backup {
+    std::map<QString, QString> previous;
+    std::map<QString, QString> ours;
+};
+
+enum class BackupState { absent, readable, unreadable };
+
+std::pair<BackupState, Backup> loadBackup() {
+    const QString path = PathConstant::systemProxyBackupFilePath();
+    if (!QFile::exists(path)) {
+        return {BackupState::absent, {}};
+    }
+    const auto json = parseJsonText(FileUtils::readFile(path).toStdString());
+    if (json.is_object()) {
+        auto previous = fromJson(json.value("previous", nlohmann::ordered_json()));
+        auto ours = fromJson(json.value("ours", nlohmann::ordered_json()));
+        if (previous && ours) {
+            return {BackupState::readable, {std::move(*previous), std::move(*ours)}};
+        }
+    }
+    return {BackupState::unreadable, {}};
+}
+
+void dropBackup() {
+    QFile::remove(PathConstant::systemProxyBackupFilePath());
 }
 
 }  // namespace
@@ -62,32 +123,115 @@ bool LinuxProxyUtils::useProxy(const QString& address) {
         return false;
     }
     const QString host = quoted(address.left(colon));
-    // The mode goes last, so that the proxy is only switched on once it is complete.
-    return apply({setKey("http", "host", host), setKey("http", "port", QString::number(port)),
-                  setKey("https", "host", host), setKey("https", "port", QString::number(port)),
-                  setKey({}, "mode", quoted("manual"))},
-                 "manual");
-}
-
-bool LinuxProxyUtils::cancelProxy() {
-    return apply({setKey({}, "mode", quoted("none"))}, "none");
-}
-
-bool LinuxProxyUtils::apply(const QList<QStringList>& changes, const QString& expectedMode) {
-    for (const QStringList& change : changes) {
-        if (!runTool(change)) {
-            return false;
-        }
-    }
-    // A session without a lasting backend accepts the change and forgets it; read it back.
-    const auto mode = runTool({QStringLiteral("get"), QString::fromLatin1(kSchema), "mode"});
-    if (!mode) {
+    const Settings ours = {{kHttpHost, host},
+                           {kHttpPort, QString::number(port)},
+                           {kHttpsHost, host},
+                           {kHttpsPort, QString::number(port)},
+                           {kMode, quoted("manual")}};
+    const auto current = readSettings();
+    if (!current) {
         return false;
     }
-    if (*mode != quoted(expectedMode)) {
-        logFailure(QStringLiteral("the settings backend did not keep the proxy mode"));
+    // With the client's proxy already in place, what it replaced is still the user's own.
+    const auto [state, backup] = loadBackup();
+    const bool oursInPlace = state == BackupState::readable && backup.ours == *current;
+    if (!saveBackup(oursInPlace ? backup.previous : *current, ours)) {
+        return false;
+    }
+    if (!writeSettings(ours)) {
         return false;
     }
     loggerManager().writeOperationLog(QStringLiteral("设置系统代理成功"));
+    return true;
+}
+
+bool LinuxProxyUtils::cancelProxy() {
+    const auto [state, backup] = loadBackup();
+    if (state == BackupState::absent) {
+        return true;
+    }
+    const auto current = readSettings();
+    if (!current) {
+        // Kept for a later try: the user's settings are still only in the backup.
+        return false;
+    }
+    bool written = true;
+    if (state == BackupState::unreadable) {
+        // What the user had is lost; a proxy of the client's own would point at a closed port.
+        log(QStringLiteral("the saved settings could not be read and were dropped"));
+        if (current->at(kMode) == quoted("manual") &&
+            current->at(kHttpHost) == quoted("127.0.0.1")) {
+            written = writeSettings({{kMode, quoted("none")}});
+        }
+    } else if (*current == backup.ours) {
+        written = writeSettings(backup.previous);
+        if (written) {
+            log(QStringLiteral("the user's own settings restored"));
+        }
+    } else {
+        log(QStringLiteral("changed since the client set it; left as it is"));
+    }
+    if (written) {
+        dropBackup();
+    }
+    return written;
+}
+
+std::optional<LinuxProxyUtils::Settings> LinuxProxyUtils::readSettings() {
+    const auto listed = runTool({QStringLiteral("list-recursively"), QString::fromLatin1(kSchema)});
+    if (!listed) {
+        return std::nullopt;
+    }
+    // One line per key: "<schema> <key> <value>".
+    Settings settings;
+    for (const QString& line : listed->split('\n')) {
+        const qsizetype schemaEnd = line.indexOf(' ');
+        const qsizetype keyEnd = line.indexOf(' ', schemaEnd + 1);
+        if (schemaEnd > 0 && keyEnd > schemaEnd) {
+            const QString key = line.left(keyEnd);
+            if (kKeys.contains(key)) {
+                settings[key] = line.mid(keyEnd + 1);
+            }
+        }
+    }
+    if (settings.size() != std::size_t(kKeys.size())) {
+        logFailure(QStringLiteral("the proxy settings are incomplete"));
+        return std::nullopt;
+    }
+    return settings;
+}
+
+bool LinuxProxyUtils::writeSettings(const Settings& settings) {
+    for (const QString& key : kKeys) {
+        const auto value = settings.find(key);
+        if (value == settings.end()) {
+            continue;
+        }
+        const qsizetype space = key.indexOf(' ');
+        if (!runTool({QStringLiteral("set"), key.left(space), key.mid(space + 1), value->second})) {
+            return false;
+        }
+    }
+    // A session without a lasting backend accepts a change and forgets it; read it back.
+    const auto written = readSettings();
+    if (!written) {
+        return false;
+    }
+    for (const auto& [key, value] : settings) {
+        if (written->at(key) != value) {
+            logFailure(QStringLiteral("the settings backend did not keep ") + key);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool LinuxProxyUtils::saveBackup(const Settings& previous, const Settings& ours) {
+    const nlohmann::ordered_json backup = {{"previous", toJson(previous)}, {"ours", toJson(ours)}};
+    if (!FileUtils::writePrivateFile(QByteArray::fromStdString(backup.dump(2)),
+                                     PathConstant::systemProxyBackupFilePath())) {
+        logFailure(QStringLiteral("the user's own settings could not be saved"));
+        return false;
+    }
     return true;
 }

@@ -1,16 +1,51 @@
-// The system proxy through the real gsettings tool, kept in a key file of a throw-away home.
+// The system proxy through the real gsettings tool, kept in a key file of a throw-away home: the
+// client's proxy goes in over the user's own settings and gives them back.
+#include "config/path_constant.h"
+#include "platform/linux/linux_front.h"
 #include "platform/linux/linux_proxy_utils.h"
 #include "support/desktop_sandbox.h"
 #include "support/temp_install.h"
 
+#include <qcoro/qcorotask.h>
+#include <QDir>
+#include <QFile>
 #include <QTest>
 
 namespace {
 
 const QString kProxy = "org.gnome.system.proxy";
 
-QString proxySetting(const QString& child, const QString& key) {
-    return DesktopSandbox::setting(child.isEmpty() ? kProxy : kProxy + "." + child, key);
+// Mode, then host and port of HTTP and of HTTPS, as gsettings prints them.
+using ProxySettings = QStringList;
+const ProxySettings kNone = {"'none'", "''", "0", "''", "0"};
+const ProxySettings kUsersOwn = {"'manual'", "'proxy.example.org'", "3128", "'proxy.example.org'",
+                                 "3128"};
+const ProxySettings kOurs = {"'manual'", "'127.0.0.1'", "17890", "'127.0.0.1'", "17890"};
+
+ProxySettings proxySettings() {
+    return {DesktopSandbox::setting(kProxy, "mode"),
+            DesktopSandbox::setting(kProxy + ".http", "host"),
+            DesktopSandbox::setting(kProxy + ".http", "port"),
+            DesktopSandbox::setting(kProxy + ".https", "host"),
+            DesktopSandbox::setting(kProxy + ".https", "port")};
+}
+
+// What the user sets through the desktop's own settings.
+bool setProxy(const ProxySettings& settings) {
+    return DesktopSandbox::changeSetting(kProxy + ".http", "host", settings[1]) &&
+           DesktopSandbox::changeSetting(kProxy + ".http", "port", settings[2]) &&
+           DesktopSandbox::changeSetting(kProxy + ".https", "host", settings[3]) &&
+           DesktopSandbox::changeSetting(kProxy + ".https", "port", settings[4]) &&
+           DesktopSandbox::changeSetting(kProxy, "mode", settings[0]);
+}
+
+bool backupExists() {
+    return QFile::exists(PathConstant::systemProxyBackupFilePath());
+}
+
+QString lastRecord(const TempInstall& install) {
+    const QStringList records = install.logRecords();
+    return records.isEmpty() ? QString() : records.last();
 }
 
 }  // namespace
@@ -19,58 +54,167 @@ class TestLinuxProxyUtils : public QObject {
     Q_OBJECT
 
 private slots:
-    void pointsHttpAndHttpsAtTheCoreThenSwitchesOff() {
+    void pointsHttpAndHttpsAtTheCoreThenGivesTheUsersOwnBack_data() {
+        QTest::addColumn<ProxySettings>("users");
+        QTest::newRow("no proxy of the user's") << kNone;
+        QTest::newRow("a proxy of the user's") << kUsersOwn;
+    }
+    void pointsHttpAndHttpsAtTheCoreThenGivesTheUsersOwnBack() {
+        QFETCH(ProxySettings, users);
         TempInstall install;
         DesktopSandbox sandbox;
+        QVERIFY(setProxy(users));
+
         QVERIFY(LinuxProxyUtils::useProxy("127.0.0.1:17890"));
-        QCOMPARE(proxySetting({}, "mode"), QString("'manual'"));
-        for (const QString child : {"http", "https"}) {
-            QCOMPARE(proxySetting(child, "host"), QString("'127.0.0.1'"));
-            QCOMPARE(proxySetting(child, "port"), QString("17890"));
-        }
-        QVERIFY(install.logRecords().last().endsWith("设置系统代理成功"));
+        QCOMPARE(proxySettings(), kOurs);
+        QVERIFY(lastRecord(install).endsWith("设置系统代理成功"));
+        // The saved settings are the user's business alone.
+        QCOMPARE(QFile(PathConstant::systemProxyBackupFilePath()).permissions() & 0x0077,
+                 QFile::Permissions());
 
         QVERIFY(LinuxProxyUtils::cancelProxy());
-        QCOMPARE(proxySetting({}, "mode"), QString("'none'"));
-        QCOMPARE(proxySetting("http", "port"), QString("17890"));
+        QCOMPARE(proxySettings(), users);
+        QVERIFY(!backupExists());
     }
 
-    void anEmptyAddressSwitchesOff() {
+    void anEmptyAddressWithdrawsTheProxy() {
         TempInstall install;
         DesktopSandbox sandbox;
         QVERIFY(LinuxProxyUtils::useProxy("127.0.0.1:17890"));
         QVERIFY(LinuxProxyUtils::useProxy(QString()));
-        QCOMPARE(proxySetting({}, "mode"), QString("'none'"));
+        QCOMPARE(proxySettings(), kNone);
     }
 
+    // A second start over the client's own proxy (a rebuild) keeps what the user had.
+    void aSecondUseKeepsTheUsersOwn() {
+        TempInstall install;
+        DesktopSandbox sandbox;
+        QVERIFY(setProxy(kUsersOwn));
+        QVERIFY(LinuxProxyUtils::useProxy("127.0.0.1:17891"));
+        QVERIFY(LinuxProxyUtils::useProxy("127.0.0.1:17890"));
+        QCOMPARE(proxySettings(), kOurs);
+        QVERIFY(LinuxProxyUtils::cancelProxy());
+        QCOMPARE(proxySettings(), kUsersOwn);
+    }
+
+    // Withdrawing touches only a proxy the client put in place and is still in place.
+    void aProxyTheClientDidNotSetIsLeftAlone_data() {
+        QTest::addColumn<bool>("clientSetOne");
+        QTest::addColumn<ProxySettings>("userSetsAfterwards");
+        QTest::newRow("the client never set one") << false << kUsersOwn;
+        QTest::newRow("the user changed it meanwhile") << true << kUsersOwn;
+    }
+    void aProxyTheClientDidNotSetIsLeftAlone() {
+        QFETCH(bool, clientSetOne);
+        QFETCH(ProxySettings, userSetsAfterwards);
+        TempInstall install;
+        DesktopSandbox sandbox;
+        if (clientSetOne) {
+            QVERIFY(LinuxProxyUtils::useProxy("127.0.0.1:17890"));
+        }
+        QVERIFY(setProxy(userSetsAfterwards));
+        QVERIFY(LinuxProxyUtils::cancelProxy());
+        QCOMPARE(proxySettings(), userSetsAfterwards);
+        QVERIFY(!backupExists());
+    }
+
+    // Saved settings that cannot be read are dropped; a proxy of the client's own (a loopback
+    // one) is switched off rather than left pointing at a core that no longer runs.
+    void anUnreadableBackup_data() {
+        QTest::addColumn<QByteArray>("backup");
+        QTest::addColumn<ProxySettings>("inPlace");
+        QTest::addColumn<QString>("modeAfter");
+        QTest::newRow("not JSON, ours in place")
+            << QByteArray("{\"previous\":") << kOurs << "'none'";
+        QTest::newRow("a half missing, ours in place")
+            << QByteArray(R"({"previous":{"org.gnome.system.proxy mode":"'auto'"}})") << kOurs
+            << "'none'";
+        QTest::newRow("not JSON, the user's in place")
+            << QByteArray("\x01\x02") << kUsersOwn << "'manual'";
+    }
+    void anUnreadableBackup() {
+        QFETCH(QByteArray, backup);
+        QFETCH(ProxySettings, inPlace);
+        QFETCH(QString, modeAfter);
+        TempInstall install;
+        DesktopSandbox sandbox;
+        QVERIFY(setProxy(inPlace));
+        QVERIFY(QDir().mkpath(PathConstant::configDirPath()));
+        QFile file(PathConstant::systemProxyBackupFilePath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(backup);
+        file.close();
+
+        QVERIFY(LinuxProxyUtils::cancelProxy());
+        QCOMPARE(DesktopSandbox::setting(kProxy, "mode"), modeAfter);
+        QCOMPARE(proxySettings().mid(1), inPlace.mid(1));
+        QVERIFY(!backupExists());
+        QVERIFY(install.logRecords().join('\n').contains(
+            "system proxy: the saved settings could not be read and were dropped"));
+    }
+
+    // A run that ended while connected left its proxy; the next start gives the user's back
+    // before it ends that run's core.
+    void aLeftoverProxyIsGivenBackAtStart() {
+        TempInstall install;
+        DesktopSandbox sandbox;
+        QVERIFY(setProxy(kUsersOwn));
+        QVERIFY(LinuxProxyUtils::useProxy("127.0.0.1:17890"));
+
+        LinuxFront front;
+        QCoro::waitFor(front.endLeftoverCore());
+        QCOMPARE(proxySettings(), kUsersOwn);
+        QVERIFY(install.logRecords().join('\n').contains(
+            "system proxy: the user's own settings restored"));
+    }
+
+    // A proxy that cannot be put in place, or whose replaced settings cannot be saved, is
+    // refused with its reason, and the user's settings stay as they were.
     void refusesWhatItCannotApply_data() {
         QTest::addColumn<QString>("address");
-        QTest::addColumn<bool>("schemasHidden");
-        QTest::addColumn<bool>("toolHidden");
+        QTest::addColumn<QString>("obstacle");
         QTest::addColumn<QString>("logged");
-        QTest::newRow("address without port")
-            << "127.0.0.1:" << false << false << "no port in the proxy address 127.0.0.1:";
-        QTest::newRow("port out of range")
-            << "127.0.0.1:70000" << false << false << "no port in the proxy address";
-        QTest::newRow("no proxy schema") << "127.0.0.1:17890" << true << false << "schema";
-        QTest::newRow("no gsettings tool") << "127.0.0.1:17890" << false << true << "gsettings: ";
+        QTest::newRow("address without port") << "127.0.0.1:"
+                                              << ""
+                                              << "no port in the proxy address 127.0.0.1:";
+        QTest::newRow("port out of range") << "127.0.0.1:70000"
+                                           << ""
+                                           << "no port in the proxy address";
+        QTest::newRow("no proxy schema") << "127.0.0.1:17890"
+                                         << "schemas"
+                                         << "schema";
+        QTest::newRow("no gsettings tool") << "127.0.0.1:17890"
+                                           << "tool"
+                                           << "gsettings: ";
+        QTest::newRow("nowhere to save the user's settings")
+            << "127.0.0.1:17890"
+            << "backup"
+            << "the user's own settings could not be saved";
     }
     void refusesWhatItCannotApply() {
         QFETCH(QString, address);
-        QFETCH(bool, schemasHidden);
-        QFETCH(bool, toolHidden);
+        QFETCH(QString, obstacle);
         QFETCH(QString, logged);
         TempInstall install;
         DesktopSandbox sandbox;
-        ScopedEnvironmentVariable schemas(
-            "XDG_DATA_DIRS", schemasHidden ? std::optional<QByteArray>(sandbox.home().toUtf8())
-                                           : qgetenv("XDG_DATA_DIRS"));
-        ScopedEnvironmentVariable path(
-            "PATH",
-            toolHidden ? std::optional<QByteArray>(sandbox.home().toUtf8()) : qgetenv("PATH"));
-        QVERIFY(!LinuxProxyUtils::useProxy(address));
-        const QString last = install.logRecords().value(install.logRecords().size() - 1);
+        QVERIFY(setProxy(kUsersOwn));
+        if (obstacle == "backup") {
+            // A folder where the file would go.
+            QVERIFY(QDir().mkpath(PathConstant::systemProxyBackupFilePath()));
+        }
+        {
+            ScopedEnvironmentVariable schemas(
+                "XDG_DATA_DIRS", obstacle == "schemas"
+                                     ? std::optional<QByteArray>(sandbox.home().toUtf8())
+                                     : qgetenv("XDG_DATA_DIRS"));
+            ScopedEnvironmentVariable path(
+                "PATH", obstacle == "tool" ? std::optional<QByteArray>(sandbox.home().toUtf8())
+                                           : qgetenv("PATH"));
+            QVERIFY(!LinuxProxyUtils::useProxy(address));
+        }
+        const QString last = lastRecord(install);
         QVERIFY2(last.contains("设置系统代理失败---") && last.contains(logged), qPrintable(last));
+        QCOMPARE(proxySettings(), kUsersOwn);
     }
 };
 
