@@ -19,9 +19,10 @@ public:
     HttpTimeouts downloadTimeouts{downloadTimeout, downloadTimeout, downloadTimeout};
 
     // Downloads with `downloadDio`; progress reports received and total bytes (total -1 while
-    // unknown).
+    // unknown). A `knownSize` above 0 cuts off a longer answer.
     QCoro::Task<std::optional<HttpFailure>> download(QString url, QString savePath,
-                                                     DownloadProgress progress);
+                                                     DownloadProgress progress,
+                                                     qint64 knownSize = 0);
 
 private:
     DioManager();
