@@ -2,6 +2,7 @@
 
 #include "account/remembered_credentials.h"
 #include "base/file_utils.h"
+#include "base/json_text.h"
 #include "base/local_storage.h"
 #include "base/logger_manager.h"
 #include "config/path_constant.h"
@@ -37,7 +38,7 @@ bool UserUtils::checkUserLogin() {
                                           LogLevel::warning);
         return false;
     }
-    const auto decoded = nlohmann::ordered_json::parse(json->toStdString(), nullptr, false);
+    const auto decoded = parseJsonText(json->toStdString());
     if (!decoded.is_object()) {
         return false;
     }

@@ -18,7 +18,7 @@ void LocalStorageWindows::load() {
     if (text.isEmpty()) {
         return;
     }
-    auto json = nlohmann::ordered_json::parse(text.toStdString(), nullptr, false);
+    auto json = parseJsonText(text.toStdString());
     if (json.is_object()) {
         cachedPreferences_ = std::move(json);
     }

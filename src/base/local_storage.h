@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/json_text.h"
+
 #include <QString>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -45,7 +47,7 @@ public:
         if (text.isEmpty()) {
             return std::nullopt;
         }
-        auto json = nlohmann::ordered_json::parse(text.toStdString(), nullptr, false);
+        auto json = parseJsonText(text.toStdString());
         if (json.is_discarded()) {
             return std::nullopt;
         }

@@ -1,3 +1,4 @@
+#include "base/json_text.h"
 #include "base/local_storage.h"
 #include "base/logger_manager.h"
 #include "engine/connect_utils.h"
@@ -7,7 +8,7 @@ std::optional<DropOffPointsResponseArray> ConnectUtils::getSelectedLocation() {
     if (text.isEmpty()) {
         return std::nullopt;
     }
-    const Json stored = Json::parse(text.toStdString(), nullptr, false);
+    const Json stored = parseJsonText(text.toStdString());
     if (stored.is_null()) {
         return std::nullopt;
     }

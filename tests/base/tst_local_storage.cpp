@@ -33,6 +33,11 @@ private slots:
         QTest::newRow("not json") << QByteArray("language=en") << true;
         QTest::newRow("half written") << QByteArray("{\"language\":\"en_") << true;
         QTest::newRow("string") << QByteArray("\"x\"") << true;
+        // Written back, a value nested this deeply would take the stack with it.
+        QTest::newRow("nested too deeply")
+            << "{\"language\":\"en\",\"x\":" + QByteArray(100000, '[') + QByteArray(100000, ']') +
+                   "}"
+            << true;
     }
 
     void unusableFilesStartEmptyAndAreReplaced() {

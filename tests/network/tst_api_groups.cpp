@@ -551,6 +551,9 @@ private slots:
             << QStringList{"a", "c"};
         QTest::newRow("not an object") << "[1,2]" << QStringList{"none"};
         QTest::newRow("not JSON") << "<html>" << QStringList{"none"};
+        QTest::newRow("nested too deeply")
+            << "{\"array\":" + QString(100000, '[') + QString(100000, ']') + "}"
+            << QStringList{"none"};
     }
     void locationAnswerShapes() {
         QFETCH(QString, plaintext);

@@ -1,6 +1,7 @@
 #include "network/api/drop_off_point_api.h"
 
 #include "base/encrypt_utils.h"
+#include "base/json_text.h"
 #include "base/logger_manager.h"
 #include "global/session.h"
 
@@ -11,7 +12,7 @@ DropOffPointApi& DropOffPointApi::instance() {
 
 std::optional<std::vector<DropOffPointsResponseArray>> DropOffPointApi::decodeLocations(
     const QString& plaintext) {
-    const Json decoded = Json::parse(plaintext.toStdString(), nullptr, false);
+    const Json decoded = parseJsonText(plaintext.toStdString());
     if (!decoded.is_object()) {
         return std::nullopt;
     }
