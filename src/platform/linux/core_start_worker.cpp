@@ -25,11 +25,9 @@ QString CoreStartMessage::mixedPortOf(const std::optional<PickUpPointConfigRespo
 }
 
 bool CoreStartWorker::run(const CoreStartMessage& message) {
-    // Without the proxy in place the core would run unused; the start fails instead, and what
-    // was written of the proxy is taken back.
+    // Without the proxy in place the core would run unused: the start fails instead.
     if (message.isUseProxy &&
         !LinuxProxyUtils::useProxy(QStringLiteral("127.0.0.1:") + message.mixedPort)) {
-        LinuxProxyUtils::cancelProxy();
         return false;
     }
     const bool started = LinuxConnectUtils::connect(

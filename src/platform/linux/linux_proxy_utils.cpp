@@ -135,10 +135,15 @@ bool LinuxProxyUtils::useProxy(const QString& address) {
     // With the client's proxy already in place, what it replaced is still the user's own.
     const auto [state, backup] = loadBackup();
     const bool oursInPlace = state == BackupState::readable && backup.ours == *current;
-    if (!saveBackup(oursInPlace ? backup.previous : *current, ours)) {
+    const Settings& previous = oursInPlace ? backup.previous : *current;
+    if (!saveBackup(previous, ours)) {
         return false;
     }
     if (!writeSettings(ours)) {
+        // Half a proxy serves nobody: the user's settings go back, and stay saved until they do.
+        if (writeSettings(previous)) {
+            dropBackup();
+        }
         return false;
     }
     loggerManager().writeOperationLog(QStringLiteral("设置系统代理成功"));

@@ -17,7 +17,7 @@ class LinuxProxyUtils {
 public:
     // Points the HTTP and HTTPS proxies at `address` ("host:port") and switches the proxy to
     // manual, after saving the settings it replaces; an empty address withdraws the client's
-    // proxy instead. True when the settings took it.
+    // proxy instead. True when the settings took it; otherwise the user's settings are put back.
     static bool useProxy(const QString& address);
     // Gives the user's own settings back when the client's proxy is still the one in place; a
     // proxy the user set meanwhile, or one the client never set, is left alone. False only when
