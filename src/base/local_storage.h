@@ -1,7 +1,5 @@
 #pragma once
 
-#include "base/json_text.h"
-
 #include <QString>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -47,7 +45,7 @@ public:
         if (text.isEmpty()) {
             return std::nullopt;
         }
-        auto json = parseJsonText(text.toStdString());
+        auto json = nlohmann::ordered_json::parse(text.toStdString(), nullptr, false);
         if (json.is_discarded()) {
             return std::nullopt;
         }

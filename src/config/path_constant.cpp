@@ -82,10 +82,6 @@ QString PathConstant::brimselIDFilePath() {
     return join({configDir(), QStringLiteral("deviceID.txt")});
 }
 
-QString PathConstant::systemProxyBackupFilePath() {
-    return join({configDir(), QStringLiteral("system_proxy_backup.json")});
-}
-
 QString PathConstant::userInfoFilePath() {
     return join({configDir(), QStringLiteral("userInfo.json")});
 }

@@ -30,8 +30,6 @@ public:
     static QString vpnLogFilePath();
     static QString iosTunnelPerformancePath();
     static QString dbFilePath();
-    // The desktop proxy settings the user had before the client put its own in place.
-    static QString systemProxyBackupFilePath();
     // The core program, installed inside the configuration folder.
     static QString windowsExeFilePath();
     // The default-interface library; Windows only, the empty string elsewhere.

@@ -48,8 +48,6 @@ DioManager::DioManager()
 }
 
 QCoro::Task<std::optional<HttpFailure>> DioManager::download(QString url, QString savePath,
-                                                             DownloadProgress progress,
-                                                             qint64 knownSize) {
-    return downloadDio.download(QUrl(url), savePath, std::move(progress), downloadTimeouts,
-                                knownSize);
+                                                             DownloadProgress progress) {
+    return downloadDio.download(QUrl(url), savePath, std::move(progress), downloadTimeouts);
 }

@@ -19,10 +19,9 @@ public:
     HttpTimeouts downloadTimeouts{downloadTimeout, downloadTimeout, downloadTimeout};
 
     // Downloads with `downloadDio`; progress reports received and total bytes (total -1 while
-    // unknown). A `knownSize` above 0 cuts off a longer answer.
+    // unknown).
     QCoro::Task<std::optional<HttpFailure>> download(QString url, QString savePath,
-                                                     DownloadProgress progress,
-                                                     qint64 knownSize = 0);
+                                                     DownloadProgress progress);
 
 private:
     DioManager();

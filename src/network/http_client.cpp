@@ -351,8 +351,7 @@ QCoro::Task<HttpResult> HttpClient::send(HttpRequest request) {
 
 QCoro::Task<std::optional<HttpFailure>> HttpClient::download(QUrl url, QString savePath,
                                                              DownloadProgress progress,
-                                                             HttpTimeouts timeouts,
-                                                             qint64 maxBytes) {
+                                                             HttpTimeouts timeouts) {
     QDir().mkpath(QFileInfo(savePath).absolutePath());
     QSaveFile file(savePath);
     if (!file.open(QIODevice::WriteOnly)) {
@@ -362,8 +361,8 @@ QCoro::Task<std::optional<HttpFailure>> HttpClient::download(QUrl url, QString s
     netRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                             QNetworkRequest::NoLessSafeRedirectPolicy);
     ReplyHolder reply(manager_.get(netRequest));
-    // A download goes to disk as it arrives; beside the time limits, only a known size caps it.
-    TransferWatchdog watchdog(reply.get(), timeouts, maxBytes);
+    // A download goes to disk as it arrives, so only the time limits apply.
+    TransferWatchdog watchdog(reply.get(), timeouts, 0);
     bool writeFailed = false;
     QObject::connect(reply.get(), &QNetworkReply::readyRead, reply.get(), [&] {
         if (file.write(reply->readAll()) < 0) {

@@ -83,12 +83,10 @@ public:
     QCoro::Task<HttpResult> send(HttpRequest request);
 
     // Streams `url` into `savePath` (folders created, an earlier file replaced only when the
-    // download completes) within `timeouts`; with a `maxBytes` above 0 (the size the file is
-    // known to have) a longer answer is cut off as too large. Gives the failure, or nothing on
-    // success.
+    // download completes) within `timeouts`. Gives the failure, or nothing on success.
     QCoro::Task<std::optional<HttpFailure>> download(QUrl url, QString savePath,
                                                      DownloadProgress progress,
-                                                     HttpTimeouts timeouts, qint64 maxBytes = 0);
+                                                     HttpTimeouts timeouts);
 
     QNetworkAccessManager& manager() { return manager_; }
 

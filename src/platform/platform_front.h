@@ -33,9 +33,8 @@ public:
 
     // Makes the running executable the user's handler of `scheme` URLs.
     virtual void registerUrlScheme(const QString& scheme, const QString& appName) = 0;
-    // Ends a core left over from an earlier run of the client, after giving back a system proxy
-    // that run left pointing at it (where the platform can tell). The work runs off the UI
-    // thread; a search that fails is logged and leaves things as they are.
+    // Ends a core left over from an earlier run of the client. The process search runs off the
+    // UI thread; a search that fails is logged and leaves things as they are.
     virtual QCoro::Task<void> endLeftoverCore() = 0;
     // Follows the network's changes for the rest of the run; later calls do nothing.
     virtual void listenNetwork() = 0;

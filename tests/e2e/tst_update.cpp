@@ -3,7 +3,6 @@
 // hand-over to the real updater and the end of the client (the application's event loop
 // returning), and every way it can fail.
 #include "account/user_utils.h"
-#include "base/file_utils.h"
 #include "base/local_storage.h"
 #include "base/logger_manager.h"
 #include "config/app_config.h"
@@ -123,8 +122,7 @@ public:
 class TestUpdate : public QObject {
     Q_OBJECT
 
-    ReferenceService service_{
-        {"--tls", "--update-tree", updateTree(), "--update-version", kNextVersion}};
+    ReferenceService service_{{"--tls", "--update-tree", updateTree(), "--update-version", kNextVersion}};
     std::unique_ptr<DesktopSandbox> sandbox_;
     std::unique_ptr<ScopedEnvironmentVariable> noSessionBus_;
     std::unique_ptr<QTemporaryDir> install_;
@@ -310,8 +308,8 @@ private slots:
             QVERIFY(service_.addRule({{"path", archivePath.toStdString()}, {"drop", true}}));
         } else if (fault == "delay") {
             DioManager::instance().downloadTimeouts = {std::chrono::milliseconds(500),
-                                                       std::chrono::milliseconds(500),
-                                                       std::chrono::milliseconds(500)};
+                                                           std::chrono::milliseconds(500),
+                                                           std::chrono::milliseconds(500)};
             QVERIFY(service_.addRule({{"path", archivePath.toStdString()}, {"delayMs", 3000}}));
         } else if (fault == "broken updater") {
             // A file that is no program.
@@ -332,11 +330,6 @@ private slots:
         QCOMPARE(QFile::exists(UpdateUtils::archivePath()), archiveKept);
         QVERIFY(QFile::exists(inInstall("update/NuvroUpdate")));
         QVERIFY(!QDir(inInstall("updateBackup")).exists());
-        if (fault == "size") {
-            // Cut off as it arrived, at the record's size, not checked after the whole archive.
-            QVERIFY(FileUtils::readFile(PathConstant::operationLogPath())
-                        .contains("downloadZip failed: [unknown] the answer is too large"));
-        }
         if (fault == "no md5" || fault == "http") {
             // Refused before a single byte was fetched.
             QCOMPARE(service_.requestsTo(archivePath, since).size(), std::size_t(0));

@@ -90,7 +90,7 @@ struct Backup {
 enum class BackupState { absent, readable, unreadable };
 
 std::pair<BackupState, Backup> loadBackup() {
-    const QString path = PathConstant::systemProxyBackupFilePath();
+    const QString path = LinuxProxyUtils::backupFilePath();
     if (!QFile::exists(path)) {
         return {BackupState::absent, {}};
     }
@@ -106,10 +106,14 @@ std::pair<BackupState, Backup> loadBackup() {
 }
 
 void dropBackup() {
-    QFile::remove(PathConstant::systemProxyBackupFilePath());
+    QFile::remove(LinuxProxyUtils::backupFilePath());
 }
 
 }  // namespace
+
+QString LinuxProxyUtils::backupFilePath() {
+    return PathConstant::configDirPath() + QStringLiteral("/system_proxy_backup.json");
+}
 
 bool LinuxProxyUtils::useProxy(const QString& address) {
     if (address.isEmpty()) {
@@ -234,7 +238,7 @@ bool LinuxProxyUtils::writeSettings(const Settings& settings) {
 bool LinuxProxyUtils::saveBackup(const Settings& previous, const Settings& ours) {
     const nlohmann::ordered_json backup = {{"previous", toJson(previous)}, {"ours", toJson(ours)}};
     if (!FileUtils::writePrivateFile(QByteArray::fromStdString(backup.dump(2)),
-                                     PathConstant::systemProxyBackupFilePath())) {
+                                     LinuxProxyUtils::backupFilePath())) {
         logFailure(QStringLiteral("the user's own settings could not be saved"));
         return false;
     }

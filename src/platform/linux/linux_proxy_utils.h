@@ -24,6 +24,10 @@ public:
     // the settings could not be read or written.
     static bool cancelProxy();
 
+    // The file of the configuration folder that keeps the user's own settings while the
+    // client's proxy is in place.
+    static QString backupFilePath();
+
 private:
     // "<schema> <key>" → the value as gsettings prints it (a GVariant text), for the keys the
     // client writes.

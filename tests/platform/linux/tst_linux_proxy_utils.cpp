@@ -40,7 +40,7 @@ bool setProxy(const ProxySettings& settings) {
 }
 
 bool backupExists() {
-    return QFile::exists(PathConstant::systemProxyBackupFilePath());
+    return QFile::exists(LinuxProxyUtils::backupFilePath());
 }
 
 QString lastRecord(const TempInstall& install) {
@@ -69,7 +69,7 @@ private slots:
         QCOMPARE(proxySettings(), kOurs);
         QVERIFY(lastRecord(install).endsWith("设置系统代理成功"));
         // The saved settings are the user's business alone.
-        QCOMPARE(QFile(PathConstant::systemProxyBackupFilePath()).permissions() & 0x0077,
+        QCOMPARE(QFile(LinuxProxyUtils::backupFilePath()).permissions() & 0x0077,
                  QFile::Permissions());
 
         QVERIFY(LinuxProxyUtils::cancelProxy());
@@ -140,7 +140,7 @@ private slots:
         DesktopSandbox sandbox;
         QVERIFY(setProxy(inPlace));
         QVERIFY(QDir().mkpath(PathConstant::configDirPath()));
-        QFile file(PathConstant::systemProxyBackupFilePath());
+        QFile file(LinuxProxyUtils::backupFilePath());
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(backup);
         file.close();
@@ -200,7 +200,7 @@ private slots:
         QVERIFY(setProxy(kUsersOwn));
         if (obstacle == "backup") {
             // A folder where the file would go.
-            QVERIFY(QDir().mkpath(PathConstant::systemProxyBackupFilePath()));
+            QVERIFY(QDir().mkpath(LinuxProxyUtils::backupFilePath()));
         }
         {
             ScopedEnvironmentVariable schemas(

@@ -48,9 +48,8 @@ QCoro::Task<void> UpdateDownloadDialogLogic::downloadZip() {
             self->onProgress(received, total);
         }
     };
-    // An archive larger than its record says is cut off as it arrives, not after.
     QCoro::Task<std::optional<HttpFailure>> download =
-        DioManager::instance().download(url, archive, progress, record_.apkSize.get());
+        DioManager::instance().download(url, archive, progress);
     const std::optional<HttpFailure> failure = co_await download;
     if (!self) {
         co_return;
