@@ -1,6 +1,7 @@
 #include "base/local_storage.h"
 
 #include "base/file_utils.h"
+#include "base/json_text.h"
 #include "base/logger_manager.h"
 #include "config/path_constant.h"
 
