@@ -1,0 +1,390 @@
+// Every record against a JSON text written by hand from the API's tables: decoding it and encoding
+// it again must give back the same members, in the same order, with the same JSON types and
+// values. A misspelt member, a member out of place or a wrong type in a record shows here, even
+// where the reference service and the client would agree with each other.
+#include "model/account_records.h"
+#include "model/base_response_entity.h"
+#include "model/connect_config_records.h"
+#include "model/location_records.h"
+#include "model/server_config_records.h"
+#include "model/support_records.h"
+#include "model/toml_config_records.h"
+#include "model/user_records.h"
+#include "model/work_ticket_records.h"
+
+#include <QTest>
+#include <string>
+
+// A record's decoding followed by its encoding.
+using RoundTrip = Json (*)(const Json&);
+Q_DECLARE_METATYPE(RoundTrip)
+
+namespace {
+
+template <typename R>
+Json roundTrip(const Json& json) {
+    return R::fromJson(json).toJson();
+}
+
+// The JSON type as the API tables name it: integers are one type, signed or not.
+QString kind(const Json& value) {
+    switch (value.type()) {
+        case Json::value_t::null:
+            return QStringLiteral("null");
+        case Json::value_t::boolean:
+            return QStringLiteral("boolean");
+        case Json::value_t::number_integer:
+        case Json::value_t::number_unsigned:
+            return QStringLiteral("integer");
+        case Json::value_t::number_float:
+            return QStringLiteral("floating point");
+        case Json::value_t::string:
+            return QStringLiteral("string");
+        case Json::value_t::array:
+            return QStringLiteral("array");
+        case Json::value_t::object:
+            return QStringLiteral("object");
+        default:
+            return QStringLiteral("other");
+    }
+}
+
+QString text(const Json& value) {
+    return QString::fromStdString(value.dump());
+}
+
+// Where `actual` first parts from `expected` (path and what differs); empty when they agree.
+QString difference(const Json& expected, const Json& actual, const QString& path) {
+    if (kind(expected) != kind(actual)) {
+        return QStringLiteral("%1: %2 %3, expected %4 %5")
+            .arg(path, kind(actual), text(actual), kind(expected), text(expected));
+    }
+    if (expected.is_object()) {
+        auto want = expected.begin();
+        auto got = actual.begin();
+        for (int position = 1; want != expected.end() || got != actual.end(); ++position) {
+            if (want == expected.end() || got == actual.end() || want.key() != got.key()) {
+                return QStringLiteral("%1: member %2 is %3, expected %4")
+                    .arg(path)
+                    .arg(position)
+                    .arg(got == actual.end() ? QStringLiteral("missing")
+                                             : QString::fromStdString('"' + got.key() + '"'),
+                         want == expected.end() ? QStringLiteral("none")
+                                                : QString::fromStdString('"' + want.key() + '"'));
+            }
+            const QString inner =
+                difference(*want, *got, path + '.' + QString::fromStdString(want.key()));
+            if (!inner.isEmpty()) {
+                return inner;
+            }
+            ++want;
+            ++got;
+        }
+        return {};
+    }
+    if (expected.is_array()) {
+        if (expected.size() != actual.size()) {
+            return QStringLiteral("%1: %2 elements, expected %3")
+                .arg(path)
+                .arg(actual.size())
+                .arg(expected.size());
+        }
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            const QString inner =
+                difference(expected[i], actual[i], QStringLiteral("%1[%2]").arg(path).arg(i));
+            if (!inner.isEmpty()) {
+                return inner;
+            }
+        }
+        return {};
+    }
+    return expected == actual
+               ? QString()
+               : QStringLiteral("%1: %2, expected %3").arg(path, text(actual), text(expected));
+}
+
+// Texts that several records contain; each record's row spells out the rest.
+const std::string ipAddress =
+    R"({"ip": "198.51.100.66", "isp": "Example Cloud", "port": "443", "pingPort": "8443"})";
+const std::string location =
+    R"({"continent": "Asia", "city": "Tokyo", "cityCode": "TYO", "countryCode": "JP",
+        "country": "Japan", "ZNodeCode": "jp-tyo-01", "status": "online",
+        "iconUrl": "https://download.nuvro.app/flags/jp.png", "plat": "pc",
+        "pickUpPoint": "tyo-edge", "routerName": "router-jp-tyo", "ipInfo": [)" +
+    ipAddress + R"(], "isFavorite": true})";
+const std::string favorite =
+    R"({"user_uuid": "6c1f5f0e-2a47-4b0e-9f43-0c1d5b7a9e01", "znode_code": "jp-tyo-01",
+        "area": "Japan", "city": "Tokyo"})";
+const std::string speedUpstream =
+    R"({"name": "edge-primary", "packet_loss": 2, "rtt": 41.75, "reachable": true})";
+const std::string proxySmux = R"({"enable": true, "concurrency": 8, "idle-timeout": 60})";
+const std::string proxy =
+    R"({"name": "edge-primary", "server": "edge-1.nuvro.app", "sni": "edge-1.nuvro.app",
+        "udp": true, "password": "", "router-id": "router-default", "source": "default",
+        "port": "443", "pingPort": "8443", "type": "brimsel", "skip-cert-verify": false,
+        "smux": )" +
+    proxySmux + R"(, "alpn": ["h2", "http/1.1"], "router-level": 1, "is-default": true})";
+const std::string configTun =
+    R"({"enable": true, "auto-detect-interface": true, "dns-hijack": false, "auto-route": true})";
+const std::string configDns =
+    R"({"default-nameserver": ["1.1.1.1", "8.8.8.8"], "enhanced-mode": "fake-ip",
+        "listen": "198.18.0.2:53", "enable": true,
+        "nameserver": ["https://1.1.1.1/dns-query", "tls://8.8.8.8:853"],
+        "fake-ip-range": "198.18.0.1/16"})";
+const std::string speedTestConfig =
+    R"({"uploadFileSize": 1048576, "downloadFileSize": 10485760, "pingTimes": 3})";
+const std::string config = R"({"proxies": [)" + proxy + R"(], "tun": )" + configTun +
+                           R"(, "mode": "rule", "dns": )" + configDns +
+                           R"(, "mixed-port": 17890, "log-level": "info",
+        "external-controller": "127.0.0.1:19090", "socks-port": 17891, "speedTestConfig": )" +
+                           speedTestConfig + R"(, "securityDns": ["1.1.1.1", "9.9.9.9"]})";
+const std::string ruleSet =
+    R"({"companyRule": ["DOMAIN-SUFFIX,corp.example,DIRECT"],
+        "defaultRule": ["DOMAIN-SUFFIX,nuvro.app,DIRECT", "GEOIP,JP,DIRECT", "MATCH,smart"],
+        "groupID": 10, "version": 14, "killSwitch": false})";
+const std::string documentSmux = R"({"enable": true, "concurrency": "8", "idle-timeout": "60"})";
+const std::string documentProxy =
+    R"({"alpn": ["h2", "http/1.1"], "name": "edge-primary", "password": "c2Vzc2lvbg==",
+        "port": "443", "router-id": "router-jp-tyo", "router-level": "1",
+        "server": "edge-1.nuvro.app", "skip-cert-verify": false, "smux": )" +
+    documentSmux + R"(, "sni": "edge-1.nuvro.app", "source": "jp-tyo-01", "type": "brimsel",
+        "udp": true, "is-default": true})";
+const std::string documentDns =
+    R"({"enable": true, "listen": "198.18.0.2:53", "fake-ip-range": "198.18.0.1/16",
+        "enhanced-mode": "fake-ip", "default-nameserver": ["1.1.1.1"],
+        "nameserver": ["https://1.1.1.1/dns-query"]})";
+const std::string documentTun =
+    R"({"auto-detect-interface": true, "auto-route": true, "dns-hijack": true, "enable": true})";
+const std::string tomlProfile = R"({"store_fake_ip": false})";
+const std::string tomlDns =
+    R"({"enable": true, "listen": "198.18.0.2:53", "enhanced_mode": "fake-ip",
+        "fake_ip_range": "198.18.0.1/16", "nameserver": ["https://1.1.1.1/dns-query"],
+        "default_nameserver": ["1.1.1.1"]})";
+const std::string tomlTun =
+    R"({"enable": true, "dns_hijack": [], "auto_route": true, "auto_detect_interface": false})";
+const std::string tomlProxy =
+    R"({"name": "edge-primary", "protocol": "trojanx", "server": "edge-1.nuvro.app",
+        "sni": "edge-1.nuvro.app", "port": 443, "password": "session-token",
+        "alpn": ["h2"], "skip_cert_verify": false, "router_name": "router-jp-tyo",
+        "source_name": "jp-tyo-01", "quic": false, "quic_max_stream_in_conn": 64,
+        "amux": true, "amux_max_accepts": 16, "amux_concurrency": 8, "enable_session": true})";
+const std::string tomlTracing =
+    R"({"log_path": "/data/app/assets/.config/nuvro/logs/nuvro.log",
+        "max_file_size": 31457280, "max_files": 3})";
+const std::string user =
+    R"({"ID": 1001, "platform": "windows", "queryPlatform": "pc",
+        "pickUpDomain": "pick.nuvro.app", "routerName": "smart-personal",
+        "uuid": "6c1f5f0e-2a47-4b0e-9f43-0c1d5b7a9e01", "email": "alice@nuvro.app",
+        "groupID": 10, "groupName": "Personal", "companyID": 1, "companyName": "Nuvro Personal",
+        "pwdIsNull": false, "isToB": false, "token": "q3Jt7Zx0Lw", "expireUnix": 1768550400,
+        "newToken": "Hc9vB2nR4k", "baseToken": "b7Kd2Qp9Xe", "loginType": "password"})";
+const std::string device =
+    R"({"isCurrent": false, "code": "5f3c9a0e-7d21-4b8e-a6f4-2c1b0d9e8f73", "deviceID": "700123",
+        "isOnline": true, "licenseId": 88, "name": "LENOVO", "os": "Windows 11",
+        "type": "windows", "updatedAt": 1765958400, "userUuid": "6c1f5f0e-2a47-4b0e-9f43-0c1d5b7a9e01",
+        "loginDate": 1765958400000})";
+const std::string ticket =
+    R"({"feedbackContent": "The connection drops on hotel Wi-Fi.",
+        "images": ["https://download.nuvro.app/uploads/5001/screen.png"], "orderId": 5001,
+        "orderStatus": "3", "userEmail": "alice@nuvro.app", "userReadStatus": "0",
+        "createTimestamp": 1764547200000})";
+const std::string reply =
+    R"({"replyId": 9001, "orderId": 5001, "replyContent": "Does it also happen in TUN mode?",
+        "images": [], "createTimestamp": 1764550800000, "type": "0"})";
+const std::string version =
+    R"({"apkMd5": "9e107d9d372bb6826bd81d3542a419d6", "apkSize": 1572864,
+        "createdAt": "2026-11-20T08:00:00Z",
+        "downloadURL": "https://download.nuvro.app/windows/Nuvro-1.2.0.zip", "id": 31,
+        "minVersionCode": "0.9.0", "modifyContent": "Faster connection start.",
+        "type": "windows", "updateStatus": 1, "updatedAt": "2026-11-21T09:30:00Z",
+        "versionCode": 120, "versionName": "1.2.0"})";
+
+// An envelope around `data`, with "requestId" for the answers that carry one.
+std::string envelope(const std::string& data, bool withRequestId) {
+    return withRequestId
+               ? R"({"code": "SUCCESS", "msg": "", "requestId": "8d2f0c1e", "success": true,
+                    "data": )" +
+                     data + "}"
+               : R"({"code": "SUCCESS", "data": )" + data + R"(, "msg": "", "success": true})";
+}
+
+template <typename R>
+void row(const std::string& json) {
+    QTest::newRow(std::string(R::typeName).c_str())
+        << QByteArray::fromStdString(json) << &roundTrip<R>;
+}
+
+}  // namespace
+
+class TestRecordGolden : public QObject {
+    Q_OBJECT
+
+private slots:
+    void comesBackMemberForMember_data() {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<RoundTrip>("roundTrip");
+
+        // Locations and favourites.
+        row<DropOffPointsResponseArrayIpInfo>(ipAddress);
+        row<DropOffPointsResponseArray>(location);
+        row<DropOffPointsResponseEntity>(R"({"beginArray": [)" + location + R"(], "array": [)" +
+                                         location + R"(], "endArray": [)" + location + "]}");
+        row<EncryptionResponseData>(R"({"ciphertext": "q83vEi0mN4T8d6o1Rk2mVQ=="})");
+        row<EncryptionResponseEntity>(
+            envelope(R"({"ciphertext": "q83vEi0mN4T8d6o1Rk2mVQ=="})", false));
+        row<FavoriteLocationsResponseData>(favorite);
+        row<FavoriteLocationsResponseEntity>(envelope("[" + favorite + "]", true));
+        row<AddFavoriteRequestEntity>(
+            R"({"znode_code": "jp-tyo-01", "area": "Japan", "city": "Tokyo"})");
+        row<DropOffPointSpeedRequestEntity>(
+            R"({"url": "https://speed.nuvro.app/probe", "token": "q3Jt7Zx0Lw", "platform": "pc",
+                "upstream_names": ["edge-primary", "edge-backup"], "router_name": "router-jp-tyo"})");
+        row<DropOffPointSpeedResponseUpstream>(speedUpstream);
+        row<DropOffPointSpeedResponseEntity>(
+            R"({"code": 0, "error": "", "local_id": "probe-17", "router_name": "router-jp-tyo",
+                "upstream": [)" +
+            speedUpstream +
+            R"(], "upstream_stats": {"edge-primary": {"p50": 38.5, "samples": [40, 37]}}})");
+
+        // The public-IP record, the configuration and the rules.
+        row<IpInfoResponseEntity>(
+            R"({"request": "203.0.113.24", "startIp": "203.0.113.0", "endIP": "203.0.113.255",
+                "country": "Japan", "country_code": "JP", "province": "Tokyo", "city": "Tokyo",
+                "isp": "Example Telecom", "source": "ipdb"})");
+        row<PickUpPointConfigResponseDataProxiesSmux>(proxySmux);
+        row<PickUpPointConfigResponseDataProxies>(proxy);
+        row<PickUpPointConfigResponseDataTun>(configTun);
+        row<PickUpPointConfigResponseDataDns>(configDns);
+        row<PickUpPointConfigResponseDataSpeedTestConfig>(speedTestConfig);
+        row<PickUpPointConfigResponseData>(config);
+        row<PickUpPointConfigResponseEntity>(envelope(config, true));
+        row<GroupRuleResponseData>(ruleSet);
+        row<GroupRuleResponseEntity>(envelope(ruleSet, false));
+
+        // The core's two configuration documents.
+        row<ConnectConfigProxiesSmux>(documentSmux);
+        row<ConnectConfigProxies>(documentProxy);
+        row<ConnectConfigDns>(documentDns);
+        row<ConnectConfigTun>(documentTun);
+        row<ConnectConfigEntity>(
+            R"({"external-controller": "127.0.0.1:19090", "log-level": "info",
+                "mixed-port": 17890, "socks-port": 17891, "client-version": "1.0.0",
+                "mode": "rule", "proxies": [)" +
+            documentProxy + R"(], "dns": )" + documentDns +
+            R"(, "rules": ["GEOIP,JP,DIRECT", "MATCH,edge-primary"], "tun": )" + documentTun +
+            R"(, "interface-name": "Ethernet"})");
+        row<TomlConfigProfile>(tomlProfile);
+        row<TomlConfigDns>(tomlDns);
+        row<TomlConfigTun>(tomlTun);
+        row<TomlConfigProxies>(tomlProxy);
+        row<TomlConfigTracing>(tomlTracing);
+        row<TomlConfigEntity>(
+            R"({"port": 6789, "socks_port": 17891, "allow_lan": false, "bind_address": "*",
+                "log_level": "info", "ipv6": false, "inbound_send_buffer": 65536,
+                "inbound_recv_buffer": 65536, "outbound_send_buffer": 65536,
+                "outbound_recv_buffer": 65536, "tun_fd": 42, "client_version": "1.0.0",
+                "interface_name": "wlan0", "rules": ["GEOIP,JP,DIRECT", "MATCH,edge-primary"],
+                "profile": )" +
+            tomlProfile + R"(, "dns": )" + tomlDns + R"(, "tun": )" + tomlTun +
+            R"(, "proxies": [)" + tomlProxy + R"(], "tracing": )" + tomlTracing + "}");
+
+        // The envelope, sign-in and the user record.
+        row<BaseResponseEntity>(
+            R"({"code": "ERR_LOGIN_FAILED", "msg": "The password is wrong", "success": false})");
+        row<UserInfoResponseData>(user);
+        row<UserInfoResponseEntity>(envelope(user, true));
+        row<SignInRequestEntity>(
+            R"({"deviceCode": "5f3c9a0e-7d21-4b8e-a6f4-2c1b0d9e8f73", "deviceName": "LENOVO",
+                "deviceOs": "Windows 11", "deviceType": "windows", "flag": "password",
+                "password": "T0p5ecretBase64==", "username": "alice@nuvro.app",
+                "verifyCode": "482913", "fcmToken": "5f3c9a0e-7d21-4b8e-a6f4-2c1b0d9e8f73"})");
+        row<SignInV2ResponseEntityData>(R"({"baseToken": "b7Kd2Qp9Xe"})");
+        row<SignInV2ResponseEntity>(envelope(R"({"baseToken": "b7Kd2Qp9Xe"})", false));
+        row<GetTokenRequestEntity>(
+            R"({"deviceCode": "5f3c9a0e-7d21-4b8e-a6f4-2c1b0d9e8f73", "deviceName": "LENOVO",
+                "deviceOs": "Windows 11", "deviceType": "windows", "flag": "email",
+                "token": "b7Kd2Qp9Xe", "fcmToken": "5f3c9a0e-7d21-4b8e-a6f4-2c1b0d9e8f73"})");
+        const std::string token =
+            R"({"deviceCode": "5f3c9a0e-7d21-4b8e-a6f4-2c1b0d9e8f73", "expiresAt": 1768550400,
+                "token": "q3Jt7Zx0Lw"})";
+        row<GetTokenResponseData>(token);
+        row<GetTokenResponseEntity>(envelope(token, false));
+
+        // The e-mail account screens, devices and sign-out.
+        row<SendEmailCodeEntity>(R"({"email": "alice@nuvro.app"})");
+        row<SignUpRequestEntity>(
+            R"({"deviceCode": "5f3c9a0e-7d21-4b8e-a6f4-2c1b0d9e8f73", "email": "alice@nuvro.app",
+                "password": "T0p5ecretBase64==", "shareCode": "", "verifyCode": "482913"})");
+        row<ForgetPasswordRequestEntity>(
+            R"({"code": "482913", "email": "alice@nuvro.app", "password": "T0p5ecretBase64=="})");
+        row<InitPasswordRequestEntity>(R"({"password": "T0p5ecretBase64=="})");
+        row<ModifyPasswordRequestEntity>(
+            R"({"newPwd": "TmV3UGFzc3dvcmQ=", "oldPwd": "T0p5ecretBase64=="})");
+        row<DeviceListResponseData>(device);
+        row<DeviceListResponseEntity>(envelope("[" + device + "]", false));
+        row<RemoveDeviceRequestEntity>(
+            R"({"flag": "xtoken", "token": "q3Jt7Zx0Lw", "deviceIds": [700123, 700124]})");
+        row<LogoutRequestEntity>(
+            R"({"deviceCode": "5f3c9a0e-7d21-4b8e-a6f4-2c1b0d9e8f73", "deviceName": "LENOVO",
+                "email": "alice@nuvro.app", "phoneNum": "",
+                "userUuid": "6c1f5f0e-2a47-4b0e-9f43-0c1d5b7a9e01"})");
+
+        // Problem reports, feedback and the update check.
+        row<WorkTicketListResponseData>(ticket);
+        row<WorkTicketListResponseEntity>(envelope("[" + ticket + "]", false));
+        row<WorkTicketDetailsResponseData>(reply);
+        row<WorkTicketDetailsResponseEntity>(envelope("[" + reply + "]", true));
+        row<WorkTicketUnreadResponseData>(R"({"flag": true, "unReadCount": 2})");
+        row<WorkTicketUnreadResponseEntity>(envelope(R"({"flag": true, "unReadCount": 2})", false));
+        row<FeedbackRequestEntity>(
+            R"({"problem": "The list of locations is empty.", "reportEmail": "alice@nuvro.app",
+                "logTag": "logs_20261217103015.zip"})");
+        row<CheckVersionResponseData>(version);
+        row<CheckVersionResponseEntity>(envelope("[" + version + "]", false));
+    }
+
+    void comesBackMemberForMember() {
+        QFETCH(QByteArray, json);
+        QFETCH(RoundTrip, roundTrip);
+        const Json written = Json::parse(json.constBegin(), json.constEnd(), nullptr, false);
+        QVERIFY2(written.is_object(), "the row's text is not a JSON object");
+        const QString found = difference(written, roundTrip(written), QStringLiteral("$"));
+        QVERIFY2(found.isEmpty(), qPrintable(found));
+    }
+
+    void differenceNamesWhatDiffers_data() {
+        QTest::addColumn<QByteArray>("expected");
+        QTest::addColumn<QByteArray>("actual");
+        QTest::addColumn<QString>("found");
+        QTest::newRow("same") << QByteArray(R"({"a": 1, "b": [true]})")
+                              << QByteArray(R"({"a": 1, "b": [true]})") << QString();
+        QTest::newRow("order") << QByteArray(R"({"a": 1, "b": 2})")
+                               << QByteArray(R"({"b": 2, "a": 1})")
+                               << QString(R"($: member 1 is "b", expected "a")");
+        QTest::newRow("missing") << QByteArray(R"({"a": 1, "b": 2})") << QByteArray(R"({"a": 1})")
+                                 << QString(R"($: member 2 is missing, expected "b")");
+        QTest::newRow("extra") << QByteArray(R"({"a": 1})") << QByteArray(R"({"a": 1, "b": 2})")
+                               << QString(R"($: member 2 is "b", expected none)");
+        QTest::newRow("integer as text")
+            << QByteArray(R"({"a": {"b": 1}})") << QByteArray(R"({"a": {"b": "1"}})")
+            << QString(R"($.a.b: string "1", expected integer 1)");
+        QTest::newRow("float as integer")
+            << QByteArray(R"({"a": [1.5]})") << QByteArray(R"({"a": [1]})")
+            << QString("$.a[0]: integer 1, expected floating point 1.5");
+        QTest::newRow("value") << QByteArray(R"({"a": "x"})") << QByteArray(R"({"a": "y"})")
+                               << QString(R"($.a: "y", expected "x")");
+    }
+
+    // The comparison itself: order, names, types and values each count.
+    void differenceNamesWhatDiffers() {
+        QFETCH(QByteArray, expected);
+        QFETCH(QByteArray, actual);
+        QFETCH(QString, found);
+        QCOMPARE(difference(Json::parse(expected.toStdString()), Json::parse(actual.toStdString()),
+                            QStringLiteral("$")),
+                 found);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRecordGolden)
+#include "tst_record_golden.moc"
