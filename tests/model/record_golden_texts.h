@@ -24,6 +24,10 @@ inline const std::string speedRequest =
         "upstream_names": ["edge-primary", "edge-backup"], "router_name": "router-jp-tyo"})";
 inline const std::string speedUpstream =
     R"({"name": "edge-primary", "packet_loss": 2, "rtt": 41.75, "reachable": true})";
+inline const std::string ipRecord =
+    R"({"request": "203.0.113.24", "startIp": "203.0.113.0", "endIP": "203.0.113.255",
+        "country": "Japan", "country_code": "JP", "province": "Tokyo", "city": "Tokyo",
+        "isp": "Example Telecom", "source": "ipdb"})";
 inline const std::string proxySmux = R"({"enable": true, "concurrency": 8, "idle-timeout": 60})";
 inline const std::string proxy =
     R"({"name": "edge-primary", "server": "edge-1.nuvro.app", "sni": "edge-1.nuvro.app",
@@ -86,6 +90,10 @@ inline const std::string user =
         "groupID": 10, "groupName": "Personal", "companyID": 1, "companyName": "Nuvro Personal",
         "pwdIsNull": false, "isToB": false, "token": "q3Jt7Zx0Lw", "expireUnix": 1768550400,
         "newToken": "Hc9vB2nR4k", "baseToken": "b7Kd2Qp9Xe", "loginType": "password"})";
+inline const std::string baseToken = R"({"baseToken": "b7Kd2Qp9Xe"})";
+inline const std::string sessionToken =
+    R"({"deviceCode": "5f3c9a0e-7d21-4b8e-a6f4-2c1b0d9e8f73", "expiresAt": 1768550400,
+        "token": "q3Jt7Zx0Lw"})";
 inline const std::string device =
     R"({"isCurrent": false, "code": "5f3c9a0e-7d21-4b8e-a6f4-2c1b0d9e8f73", "deviceID": "700123",
         "isOnline": true, "licenseId": 88, "name": "LENOVO", "os": "Windows 11",
@@ -99,6 +107,7 @@ inline const std::string ticket =
 inline const std::string reply =
     R"({"replyId": 9001, "orderId": 5001, "replyContent": "Does it also happen in TUN mode?",
         "images": [], "createTimestamp": 1764550800000, "type": "0"})";
+inline const std::string unread = R"({"flag": true, "unReadCount": 2})";
 inline const std::string version =
     R"({"apkMd5": "9e107d9d372bb6826bd81d3542a419d6", "apkSize": 1572864,
         "createdAt": "2026-11-20T08:00:00Z",

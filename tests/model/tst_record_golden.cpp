@@ -12,6 +12,7 @@
 #include "model/toml_config_records.h"
 #include "model/user_records.h"
 #include "model/work_ticket_records.h"
+#include "support/json_difference.h"
 
 #include <QTest>
 #include <string>
@@ -19,6 +20,7 @@
 // A record's decoding followed by its encoding.
 using RoundTrip = Json (*)(const Json&);
 Q_DECLARE_METATYPE(RoundTrip)
+Q_DECLARE_METATYPE(JsonCompare)
 
 using namespace golden;
 
@@ -27,83 +29,6 @@ namespace {
 template <typename R>
 Json roundTrip(const Json& json) {
     return R::fromJson(json).toJson();
-}
-
-// The JSON type as the API tables name it: integers are one type, signed or not.
-QString kind(const Json& value) {
-    switch (value.type()) {
-        case Json::value_t::null:
-            return QStringLiteral("null");
-        case Json::value_t::boolean:
-            return QStringLiteral("boolean");
-        case Json::value_t::number_integer:
-        case Json::value_t::number_unsigned:
-            return QStringLiteral("integer");
-        case Json::value_t::number_float:
-            return QStringLiteral("floating point");
-        case Json::value_t::string:
-            return QStringLiteral("string");
-        case Json::value_t::array:
-            return QStringLiteral("array");
-        case Json::value_t::object:
-            return QStringLiteral("object");
-        default:
-            return QStringLiteral("other");
-    }
-}
-
-QString text(const Json& value) {
-    return QString::fromStdString(value.dump());
-}
-
-// Where `actual` first parts from `expected` (path and what differs); empty when they agree.
-QString difference(const Json& expected, const Json& actual, const QString& path) {
-    if (kind(expected) != kind(actual)) {
-        return QStringLiteral("%1: %2 %3, expected %4 %5")
-            .arg(path, kind(actual), text(actual), kind(expected), text(expected));
-    }
-    if (expected.is_object()) {
-        auto want = expected.begin();
-        auto got = actual.begin();
-        for (int position = 1; want != expected.end() || got != actual.end(); ++position) {
-            if (want == expected.end() || got == actual.end() || want.key() != got.key()) {
-                return QStringLiteral("%1: member %2 is %3, expected %4")
-                    .arg(path)
-                    .arg(position)
-                    .arg(got == actual.end() ? QStringLiteral("missing")
-                                             : QString::fromStdString('"' + got.key() + '"'),
-                         want == expected.end() ? QStringLiteral("none")
-                                                : QString::fromStdString('"' + want.key() + '"'));
-            }
-            const QString inner =
-                difference(*want, *got, path + '.' + QString::fromStdString(want.key()));
-            if (!inner.isEmpty()) {
-                return inner;
-            }
-            ++want;
-            ++got;
-        }
-        return {};
-    }
-    if (expected.is_array()) {
-        if (expected.size() != actual.size()) {
-            return QStringLiteral("%1: %2 elements, expected %3")
-                .arg(path)
-                .arg(actual.size())
-                .arg(expected.size());
-        }
-        for (std::size_t i = 0; i < expected.size(); ++i) {
-            const QString inner =
-                difference(expected[i], actual[i], QStringLiteral("%1[%2]").arg(path).arg(i));
-            if (!inner.isEmpty()) {
-                return inner;
-            }
-        }
-        return {};
-    }
-    return expected == actual
-               ? QString()
-               : QStringLiteral("%1: %2, expected %3").arg(path, text(actual), text(expected));
 }
 
 template <typename R>
@@ -143,10 +68,7 @@ private slots:
             R"(], "upstream_stats": {"edge-primary": {"p50": 38.5, "samples": [40, 37]}}})");
 
         // The public-IP record, the configuration and the rules.
-        row<IpInfoResponseEntity>(
-            R"({"request": "203.0.113.24", "startIp": "203.0.113.0", "endIP": "203.0.113.255",
-                "country": "Japan", "country_code": "JP", "province": "Tokyo", "city": "Tokyo",
-                "isp": "Example Telecom", "source": "ipdb"})");
+        row<IpInfoResponseEntity>(ipRecord);
         row<PickUpPointConfigResponseDataProxiesSmux>(proxySmux);
         row<PickUpPointConfigResponseDataProxies>(proxy);
         row<PickUpPointConfigResponseDataTun>(configTun);
@@ -194,17 +116,14 @@ private slots:
                 "deviceOs": "Windows 11", "deviceType": "windows", "flag": "password",
                 "password": "T0p5ecretBase64==", "username": "alice@nuvro.app",
                 "verifyCode": "482913", "fcmToken": "5f3c9a0e-7d21-4b8e-a6f4-2c1b0d9e8f73"})");
-        row<SignInV2ResponseEntityData>(R"({"baseToken": "b7Kd2Qp9Xe"})");
-        row<SignInV2ResponseEntity>(envelope(R"({"baseToken": "b7Kd2Qp9Xe"})", false));
+        row<SignInV2ResponseEntityData>(baseToken);
+        row<SignInV2ResponseEntity>(envelope(baseToken, false));
         row<GetTokenRequestEntity>(
             R"({"deviceCode": "5f3c9a0e-7d21-4b8e-a6f4-2c1b0d9e8f73", "deviceName": "LENOVO",
                 "deviceOs": "Windows 11", "deviceType": "windows", "flag": "email",
                 "token": "b7Kd2Qp9Xe", "fcmToken": "5f3c9a0e-7d21-4b8e-a6f4-2c1b0d9e8f73"})");
-        const std::string token =
-            R"({"deviceCode": "5f3c9a0e-7d21-4b8e-a6f4-2c1b0d9e8f73", "expiresAt": 1768550400,
-                "token": "q3Jt7Zx0Lw"})";
-        row<GetTokenResponseData>(token);
-        row<GetTokenResponseEntity>(envelope(token, false));
+        row<GetTokenResponseData>(sessionToken);
+        row<GetTokenResponseEntity>(envelope(sessionToken, false));
 
         // The e-mail account screens, devices and sign-out.
         row<SendEmailCodeEntity>(R"({"email": "alice@nuvro.app"})");
@@ -230,8 +149,8 @@ private slots:
         row<WorkTicketListResponseEntity>(envelope("[" + ticket + "]", false));
         row<WorkTicketDetailsResponseData>(reply);
         row<WorkTicketDetailsResponseEntity>(envelope("[" + reply + "]", true));
-        row<WorkTicketUnreadResponseData>(R"({"flag": true, "unReadCount": 2})");
-        row<WorkTicketUnreadResponseEntity>(envelope(R"({"flag": true, "unReadCount": 2})", false));
+        row<WorkTicketUnreadResponseData>(unread);
+        row<WorkTicketUnreadResponseEntity>(envelope(unread, false));
         row<FeedbackRequestEntity>(
             R"({"problem": "The list of locations is empty.", "reportEmail": "alice@nuvro.app",
                 "logTag": "logs_20261217103015.zip"})");
@@ -244,40 +163,52 @@ private slots:
         QFETCH(RoundTrip, roundTrip);
         const Json written = Json::parse(json.constBegin(), json.constEnd(), nullptr, false);
         QVERIFY2(written.is_object(), "the row's text is not a JSON object");
-        const QString found = difference(written, roundTrip(written), QStringLiteral("$"));
+        const QString found = jsonDifference(written, roundTrip(written), JsonCompare::values);
         QVERIFY2(found.isEmpty(), qPrintable(found));
     }
 
+    // The comparison itself: names, order, types and values each count; in a shape a null in
+    // the answer stands for any type, and every list element is held against the first one.
     void differenceNamesWhatDiffers_data() {
         QTest::addColumn<QByteArray>("expected");
         QTest::addColumn<QByteArray>("actual");
+        QTest::addColumn<JsonCompare>("compare");
         QTest::addColumn<QString>("found");
+        const auto values = JsonCompare::values;
+        const auto shape = JsonCompare::shape;
         QTest::newRow("same") << QByteArray(R"({"a": 1, "b": [true]})")
-                              << QByteArray(R"({"a": 1, "b": [true]})") << QString();
+                              << QByteArray(R"({"a": 1, "b": [true]})") << values << QString();
         QTest::newRow("order") << QByteArray(R"({"a": 1, "b": 2})")
-                               << QByteArray(R"({"b": 2, "a": 1})")
+                               << QByteArray(R"({"b": 2, "a": 1})") << shape
                                << QString(R"($: member 1 is "b", expected "a")");
         QTest::newRow("missing") << QByteArray(R"({"a": 1, "b": 2})") << QByteArray(R"({"a": 1})")
-                                 << QString(R"($: member 2 is missing, expected "b")");
+                                 << shape << QString(R"($: member 2 is missing, expected "b")");
         QTest::newRow("extra") << QByteArray(R"({"a": 1})") << QByteArray(R"({"a": 1, "b": 2})")
-                               << QString(R"($: member 2 is "b", expected none)");
+                               << shape << QString(R"($: member 2 is "b", expected none)");
         QTest::newRow("integer as text")
-            << QByteArray(R"({"a": {"b": 1}})") << QByteArray(R"({"a": {"b": "1"}})")
+            << QByteArray(R"({"a": {"b": 1}})") << QByteArray(R"({"a": {"b": "1"}})") << shape
             << QString(R"($.a.b: string "1", expected integer 1)");
         QTest::newRow("float as integer")
-            << QByteArray(R"({"a": [1.5]})") << QByteArray(R"({"a": [1]})")
+            << QByteArray(R"({"a": [1.5]})") << QByteArray(R"({"a": [1]})") << values
             << QString("$.a[0]: integer 1, expected floating point 1.5");
         QTest::newRow("value") << QByteArray(R"({"a": "x"})") << QByteArray(R"({"a": "y"})")
-                               << QString(R"($.a: "y", expected "x")");
+                               << values << QString(R"($.a: "y", expected "x")");
+        QTest::newRow("shape ignores values and nulls")
+            << QByteArray(R"({"a": "x", "b": 1, "c": [{"d": true}]})")
+            << QByteArray(R"({"a": "y", "b": null, "c": [{"d": false}, {"d": null}]})") << shape
+            << QString();
+        QTest::newRow("shape holds every element against the first")
+            << QByteArray(R"({"c": [{"d": true}]})")
+            << QByteArray(R"({"c": [{"d": true}, {"e": true}]})") << shape
+            << QString(R"($.c[1]: member 1 is "e", expected "d")");
     }
-
-    // The comparison itself: order, names, types and values each count.
     void differenceNamesWhatDiffers() {
         QFETCH(QByteArray, expected);
         QFETCH(QByteArray, actual);
+        QFETCH(JsonCompare, compare);
         QFETCH(QString, found);
-        QCOMPARE(difference(Json::parse(expected.toStdString()), Json::parse(actual.toStdString()),
-                            QStringLiteral("$")),
+        QCOMPARE(jsonDifference(Json::parse(expected.toStdString()),
+                                Json::parse(actual.toStdString()), compare),
                  found);
     }
 };
