@@ -28,7 +28,8 @@ public:
         updateVersionName_ = versionName;
     }
     const QString& updateVersionName() const { return updateVersionName_; }
-    // The archive of that tree, made on first use; none without a tree.
+    // The archive of that tree, made on first use (the service asks at start-up); none without a
+    // tree, empty when the tree cannot be zipped.
     std::optional<Archive> updateTreeArchive();
     // Keeps an uploaded picture and gives its address.
     QString storeUpload(const QString& folder, const QString& fileName,

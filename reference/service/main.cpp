@@ -116,7 +116,7 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption updateTree(
         QStringLiteral("update-tree"),
         QStringLiteral("A client tree to offer as the newest version (the version records marked "
-                       "\"archive\": \"tree\"), zipped on the first download."),
+                       "\"archive\": \"tree\"), zipped at start-up."),
         QStringLiteral("folder"));
     const QCommandLineOption updateVersion(QStringLiteral("update-version"),
                                            QStringLiteral("The version name of --update-tree."),

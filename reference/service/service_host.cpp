@@ -60,6 +60,12 @@ bool ServiceHost::start(const ServiceOptions& options, QString* error) {
         });
     downloads_ = std::make_unique<DownloadHost>(downloadHost);
     downloads_->setUpdateTree(options.updateTreePath, options.updateVersionName);
+    // Zipped before the run counts as started: a large tree (a debug build's) takes longer to
+    // zip than a client waits for its version query.
+    if (const auto tree = downloads_->updateTreeArchive(); tree && tree->size == 0) {
+        *error = QStringLiteral("cannot zip the update tree %1").arg(options.updateTreePath);
+        return false;
+    }
     accountApi_ = std::make_unique<AccountApi>(store_, accounts_);
     connectionApi_ = std::make_unique<ConnectionApi>(store_, accounts_, *downloads_);
     supportApi_ = std::make_unique<SupportApi>(store_, accounts_, *downloads_);
