@@ -1,8 +1,5 @@
 #include "account_api.h"
 
-#include "model/account_records.h"
-#include "model/user_records.h"
-#include "record_shape.h"
 #include "request_fields.h"
 
 #include <QDateTime>
@@ -78,6 +75,11 @@ HttpReply AccountApi::sendCode(const HttpRequestData& request, const char* purpo
     return Envelope::ok();
 }
 
+std::variant<QString, HttpReply> AccountApi::decryptedPassword(const Json& body,
+                                                               const char* key) const {
+    return RequestFields::password(body, key, SharedSettings::cipherKeys(store_));
+}
+
 bool AccountApi::redeemCode(const QString& email, const char* purpose, const QString& code) {
     Json& codes = store_.doc()["emailCodes"];
     const qint64 now = QDateTime::currentSecsSinceEpoch();
@@ -110,7 +112,7 @@ HttpReply AccountApi::registerAccount(const HttpRequestData& request) {
     TAKE_OR_ANSWER(body, RequestFields::object(request));
     TAKE_OR_ANSWER(email, RequestFields::text(body, "email"));
     TAKE_OR_ANSWER(code, RequestFields::text(body, "verifyCode"));
-    TAKE_OR_ANSWER(password, RequestFields::password(body, "password"));
+    TAKE_OR_ANSWER(password, decryptedPassword(body, "password"));
     if (!Validation::isEmail(email)) {
         return Envelope::badRequest(QStringLiteral("\"%1\" is not an e-mail address").arg(email));
     }
@@ -132,13 +134,12 @@ HttpReply AccountApi::registerAccount(const HttpRequestData& request) {
 HttpReply AccountApi::signIn(const HttpRequestData& request) {
     TAKE_OR_ANSWER(body, RequestFields::object(request));
     TAKE_OR_ANSWER(email, RequestFields::text(body, "username"));
-    TAKE_OR_ANSWER(password, RequestFields::password(body, "password"));
+    TAKE_OR_ANSWER(password, decryptedPassword(body, "password"));
     if (!accounts_.checkPassword(email, password)) {
         return Envelope::error(400, "ERR_LOGIN_FAILED",
                                QStringLiteral("The e-mail address or the password is wrong"));
     }
-    return Envelope::ok(shaped<SignInV2ResponseEntityData>(
-        Json{{"baseToken", toStd(accounts_.issueBaseToken(email, "password"))}}));
+    return Envelope::ok(Json{{"baseToken", toStd(accounts_.issueBaseToken(email, "password"))}});
 }
 
 HttpReply AccountApi::getToken(const HttpRequestData& request) {
@@ -153,8 +154,8 @@ HttpReply AccountApi::getToken(const HttpRequestData& request) {
                             textMember(body, "deviceType").value_or(QStringLiteral("unknown"))};
     qint64 expiresAt = 0;
     const QString session = accounts_.openSession(email, device, &expiresAt);
-    return Envelope::ok(shaped<GetTokenResponseData>(Json{
-        {"deviceCode", toStd(deviceCode)}, {"expiresAt", expiresAt}, {"token", toStd(session)}}));
+    return Envelope::ok(Json{
+        {"deviceCode", toStd(deviceCode)}, {"expiresAt", expiresAt}, {"token", toStd(session)}});
 }
 
 HttpReply AccountApi::logout(const HttpRequestData& request) {
@@ -173,14 +174,14 @@ HttpReply AccountApi::logout(const HttpRequestData& request) {
 
 HttpReply AccountApi::getInfo(const HttpRequestData& request) {
     TAKE_OR_ANSWER(session, accounts_.authorize(request));
-    return Envelope::ok(shaped<UserInfoResponseData>(accounts_.userRecord(session)), true);
+    return Envelope::ok(accounts_.userRecord(session), true);
 }
 
 HttpReply AccountApi::modifyPassword(const HttpRequestData& request) {
     TAKE_OR_ANSWER(session, accounts_.authorize(request));
     TAKE_OR_ANSWER(body, RequestFields::object(request));
-    TAKE_OR_ANSWER(oldPassword, RequestFields::password(body, "oldPwd"));
-    TAKE_OR_ANSWER(newPassword, RequestFields::password(body, "newPwd"));
+    TAKE_OR_ANSWER(oldPassword, decryptedPassword(body, "oldPwd"));
+    TAKE_OR_ANSWER(newPassword, decryptedPassword(body, "newPwd"));
     if (accounts_.account(session.email)->value("pwdIsNull", true)) {
         return Envelope::error(400, "ERR_PASSWORD_NOT_SET",
                                QStringLiteral("This account has no password yet; set one first"));
@@ -201,7 +202,7 @@ HttpReply AccountApi::modifyPassword(const HttpRequestData& request) {
 HttpReply AccountApi::initPassword(const HttpRequestData& request) {
     TAKE_OR_ANSWER(session, accounts_.authorize(request));
     TAKE_OR_ANSWER(body, RequestFields::object(request));
-    TAKE_OR_ANSWER(password, RequestFields::password(body, "password"));
+    TAKE_OR_ANSWER(password, decryptedPassword(body, "password"));
     if (!accounts_.account(session.email)->value("pwdIsNull", true)) {
         return Envelope::error(400, "ERR_PASSWORD_ALREADY_SET",
                                QStringLiteral("This account already has a password"));
@@ -223,7 +224,7 @@ HttpReply AccountApi::forgetPassword(const HttpRequestData& request) {
     TAKE_OR_ANSWER(body, RequestFields::object(request));
     TAKE_OR_ANSWER(email, RequestFields::text(body, "email"));
     TAKE_OR_ANSWER(code, RequestFields::text(body, "code"));
-    TAKE_OR_ANSWER(password, RequestFields::password(body, "password"));
+    TAKE_OR_ANSWER(password, decryptedPassword(body, "password"));
     if (!accounts_.account(email)) {
         return Envelope::error(404, "ERR_EMAIL_NOT_REGISTERED",
                                QStringLiteral("No account uses this e-mail address"));
@@ -280,5 +281,5 @@ HttpReply AccountApi::removeDevices(const HttpRequestData& request) {
 
 HttpReply AccountApi::deviceList(const HttpRequestData& request) {
     TAKE_OR_ANSWER(session, accounts_.authorize(request));
-    return Envelope::ok(shapedList<DeviceListResponseData>(accounts_.deviceList(session.email)));
+    return Envelope::ok(accounts_.deviceList(session.email));
 }

@@ -29,6 +29,8 @@ private:
     HttpReply removeDevices(const HttpRequestData& request);
     HttpReply deviceList(const HttpRequestData& request);
 
+    // A password member of a request, decrypted with the shared key.
+    std::variant<QString, HttpReply> decryptedPassword(const Json& body, const char* key) const;
     // True when `code` is the unused, unexpired code e-mailed to `email` for `purpose`; it is
     // used up then.
     bool redeemCode(const QString& email, const char* purpose, const QString& code);

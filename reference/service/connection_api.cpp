@@ -1,11 +1,9 @@
 #include "connection_api.h"
 
-#include "base/encrypt_utils.h"
-#include "config/app_config.h"
-#include "model/server_config_records.h"
-#include "model/support_records.h"
-#include "record_shape.h"
+#include "answer_records.h"
 #include "request_fields.h"
+#include "service_cipher.h"
+#include "shared_settings.h"
 
 #include <set>
 
@@ -40,13 +38,15 @@ void ConnectionApi::addRoutes(Router& router) {
                [this](const HttpRequestData& r) { return version(r); });
 }
 
-QString ConnectionApi::locationKey(const QString& uuid) {
-    return EncryptUtils::md5Encrypt(AppConfig::instance().environment.aesKey + uuid).left(16);
+QByteArray ConnectionApi::locationKey(const QString& uuid) const {
+    return ServiceCipher::md5Hex(SharedSettings::cipherKeys(store_).key + uuid.toUtf8())
+        .left(16)
+        .toUtf8();
 }
 
 HttpReply ConnectionApi::ipInfo(const HttpRequestData&) {
     // The record itself, without the envelope.
-    return HttpReply::json(200, shaped<IpInfoResponseEntity>(store_.doc()["ipInfo"]));
+    return HttpReply::json(200, AnswerRecords::ipInfo(store_.doc()["ipInfo"]));
 }
 
 HttpReply ConnectionApi::regionCheck(const HttpRequestData& request) {
@@ -73,7 +73,7 @@ HttpReply ConnectionApi::locations(const HttpRequestData& request) {
     Json plain = Json::object();
     for (const char* list : {"beginArray", "array", "endArray"}) {
         Json& out = plain[list] = Json::array();
-        for (Json location : store_.doc()["locations"].value(list, Json::array())) {
+        for (const Json& location : store_.doc()["locations"].value(list, Json::array())) {
             if (!location.is_object() ||
                 (!platform.isEmpty() && textMember(location, "plat") != platform)) {
                 continue;
@@ -81,13 +81,12 @@ HttpReply ConnectionApi::locations(const HttpRequestData& request) {
             const std::string key = location.value("ZNodeCode", "") + "_" +
                                     location.value("country", "") + "_" +
                                     location.value("city", "");
-            location["isFavorite"] = favourite.count(key) > 0;
-            out.push_back(std::move(location));
+            out.push_back(AnswerRecords::location(location, favourite.count(key) > 0));
         }
     }
-    const QByteArray cipher = EncryptUtils::aesEncryptBytes(
-        QByteArray::fromStdString(plain.dump()), locationKey(session.uuid).toUtf8(),
-        AppConfig::instance().environment.aesIv.toUtf8());
+    const QByteArray cipher =
+        ServiceCipher::encrypt(QByteArray::fromStdString(plain.dump()), locationKey(session.uuid),
+                               SharedSettings::cipherKeys(store_).iv);
     return Envelope::ok(Json{{"ciphertext", cipher.toBase64().toStdString()}});
 }
 
@@ -163,7 +162,7 @@ HttpReply ConnectionApi::config(const HttpRequestData& request) {
         return Envelope::error(404, "ERR_CONFIG_NOT_EXIST",
                                QStringLiteral("No configuration for %1").arg(countryOf(request)));
     }
-    return Envelope::ok(shaped<PickUpPointConfigResponseData>(*found), true);
+    return Envelope::ok(AnswerRecords::connectionConfig(*found), true);
 }
 
 HttpReply ConnectionApi::rules(const HttpRequestData& request) {
@@ -176,12 +175,11 @@ HttpReply ConnectionApi::rules(const HttpRequestData& request) {
     const Json& account = *accounts_.account(session.email);
     const std::string company = std::to_string(account.value("companyID", qint64(-1)));
     const Json& companyEntry = store_.doc()["companies"].value(company, Json::object());
-    return Envelope::ok(shaped<GroupRuleResponseData>(
-        Json{{"companyRule", companyEntry.value("companyRule", Json::array())},
-             {"defaultRule", found->value("defaultRule", Json::array())},
-             {"groupID", account.value("groupID", Json())},
-             {"version", found->value("version", Json())},
-             {"killSwitch", found->value("killSwitch", false)}}));
+    return Envelope::ok(Json{{"companyRule", companyEntry.value("companyRule", Json::array())},
+                             {"defaultRule", found->value("defaultRule", Json::array())},
+                             {"groupID", account.value("groupID", Json())},
+                             {"version", found->value("version", Json())},
+                             {"killSwitch", found->value("killSwitch", false)}});
 }
 
 HttpReply ConnectionApi::version(const HttpRequestData& request) {
@@ -221,5 +219,5 @@ HttpReply ConnectionApi::version(const HttpRequestData& request) {
             {"versionName", toStd(versionName)},
         });
     }
-    return Envelope::ok(shapedList<CheckVersionResponseData>(list));
+    return Envelope::ok(list);
 }

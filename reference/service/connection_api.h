@@ -13,10 +13,11 @@ public:
         : store_(store), accounts_(accounts), downloads_(downloads) {}
     void addRoutes(Router& router);
 
-    // The key text of a user's location answer, as the client derives it from the uuid.
-    static QString locationKey(const QString& uuid);
-
 private:
+    // The key of a user's location answer: the first 16 hexadecimal digits of the MD5 of the
+    // shared key text followed by the user's uuid.
+    QByteArray locationKey(const QString& uuid) const;
+
     HttpReply ipInfo(const HttpRequestData& request);
     HttpReply regionCheck(const HttpRequestData& request);
     HttpReply locations(const HttpRequestData& request);

@@ -141,12 +141,6 @@ DownloadHost::Archive DownloadHost::describe(const QString& path,
         QString::fromLatin1(QCryptographicHash::hash(it->bytes, QCryptographicHash::Md5).toHex())};
 }
 
-void DownloadHost::setUpdateTree(const QString& folder, const QString& versionName) {
-    updateTree_ = folder;
-    updateVersionName_ = versionName;
-    updateTreeArchive();
-}
-
 std::optional<DownloadHost::Archive> DownloadHost::updateTreeArchive() {
     if (updateTree_.isEmpty()) {
         return std::nullopt;

@@ -22,11 +22,14 @@ public:
     // The update archive of a client version for a platform, `payloadBytes` large or so.
     Archive archive(const QString& type, const QString& versionName, qint64 payloadBytes);
     // The client tree that is offered as the newest version ("archive": "tree" in a version
-    // record), and its version name. The tree is packed here, before the service answers: packing
-    // it inside the first version check made that answer as slow as the packing.
-    void setUpdateTree(const QString& folder, const QString& versionName);
+    // record), and its version name.
+    void setUpdateTree(const QString& folder, const QString& versionName) {
+        updateTree_ = folder;
+        updateVersionName_ = versionName;
+    }
     const QString& updateVersionName() const { return updateVersionName_; }
-    // The archive of that tree; none without a tree.
+    // The archive of that tree, made on first use (the service asks at start-up); none without a
+    // tree, empty when the tree cannot be zipped.
     std::optional<Archive> updateTreeArchive();
     // Keeps an uploaded picture and gives its address.
     QString storeUpload(const QString& folder, const QString& fileName,

@@ -1,16 +1,46 @@
 // The reference service: a stand-in for the VPN service that the client talks to, for the
 // end-to-end tests and for running the client on this machine.
-#include "app/quit_on_signals.h"
-#include "config/app_config.h"
 #include "service_host.h"
+#include "shared_settings.h"
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <QCommandLineParser>
 #include <QFile>
 #include <QGuiApplication>
 #include <QSaveFile>
+#include <QSocketNotifier>
+#include <csignal>
 #include <cstdio>
 
 namespace {
+
+int signalPipe[2] = {-1, -1};
+
+// SIGINT and SIGTERM end the event loop, so that the run ends with exit code 0 and its temporary
+// folders are removed. The handler only writes to a pipe; the event loop reads it.
+void quitOnSignals(QCoreApplication& app) {
+    if (::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        return;
+    }
+    auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &app);
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, [] {
+        char drained[16];
+        while (::read(signalPipe[0], drained, sizeof drained) > 0) {
+        }
+        QCoreApplication::quit();
+    });
+    struct sigaction action = {};
+    action.sa_handler = [](int) {
+        const char byte = 1;
+        [[maybe_unused]] const auto ignored = ::write(signalPipe[1], &byte, 1);
+    };
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGINT, &action, nullptr);
+    ::sigaction(SIGTERM, &action, nullptr);
+}
 
 // Sets the service's addresses in the client's environment.json, keeping its other members.
 bool pointClientAt(const Json& addresses, const QString& path, QString* error) {
@@ -86,7 +116,7 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption updateTree(
         QStringLiteral("update-tree"),
         QStringLiteral("A client tree to offer as the newest version (the version records marked "
-                       "\"archive\": \"tree\"), zipped on the first download."),
+                       "\"archive\": \"tree\"), zipped at start-up."),
         QStringLiteral("folder"));
     const QCommandLineOption updateVersion(QStringLiteral("update-version"),
                                            QStringLiteral("The version name of --update-tree."),
@@ -108,15 +138,15 @@ int main(int argc, char* argv[]) {
         return 2;
     }
 
-    Environment settings;
+    Json sharedSettings = Json::object();
     if (parser.isSet(environment)) {
         QString note;
-        settings = Environment::load(parser.value(environment), &note);
+        sharedSettings = SharedSettings::fromClientEnvironment(parser.value(environment), &note)
+                             .value_or(Json::object());
         if (!note.isEmpty()) {
             std::fprintf(stderr, "nuvro-reference-service: %s\n", qPrintable(note));
         }
     }
-    AppConfig::instance().environment = settings;
 
     if (parser.isSet(updateTree) != parser.isSet(updateVersion)) {
         std::fprintf(stderr, "nuvro-reference-service: --update-tree needs --update-version\n");
@@ -128,10 +158,11 @@ int main(int argc, char* argv[]) {
                            parser.isSet(tls),
                            parser.value(caOut),
                            parser.value(updateTree),
-                           parser.value(updateVersion)};
+                           parser.value(updateVersion),
+                           sharedSettings};
     // Installed before the addresses are printed, so that a signal right after start-up still
     // ends the run cleanly.
-    QuitOnSignals quit;
+    quitOnSignals(app);
     ServiceHost service;
     QString error;
     if (!service.start(options, &error)) {

@@ -1,6 +1,6 @@
 #include "request_fields.h"
 
-#include "base/encrypt_utils.h"
+#include "service_cipher.h"
 
 namespace RequestFields {
 
@@ -21,13 +21,15 @@ std::variant<QString, HttpReply> text(const Json& body, const char* key) {
     return value->trimmed();
 }
 
-std::variant<QString, HttpReply> password(const Json& body, const char* key) {
+std::variant<QString, HttpReply> password(const Json& body, const char* key,
+                                          const SharedSettings::CipherKeys& keys) {
     const auto value = textMember(body, key);
     if (!value || value->isEmpty()) {
         return Envelope::badRequest(
             QStringLiteral("\"%1\" is missing or empty").arg(QLatin1String(key)));
     }
-    const QString plain = EncryptUtils::aesDecrypt(*value);
+    const QString plain = QString::fromUtf8(
+        ServiceCipher::decryptBase64(*value, keys.key, keys.iv).value_or(QByteArray()));
     if (plain.isEmpty()) {
         return Envelope::badRequest(
             QStringLiteral("\"%1\" is not an encrypted password").arg(QLatin1String(key)));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "envelope.h"
+#include "shared_settings.h"
 
 #include <variant>
 
@@ -11,9 +12,10 @@ namespace RequestFields {
 std::variant<Json, HttpReply> object(const HttpRequestData& request);
 // A non-empty text member, or the 400 answer naming it.
 std::variant<QString, HttpReply> text(const Json& body, const char* key);
-// A password member: AES-encrypted by the client, decrypted here; the 400 answer when it is
-// missing or does not decrypt.
-std::variant<QString, HttpReply> password(const Json& body, const char* key);
+// A password member: AES-encrypted by the client with the shared key, decrypted here; the 400
+// answer when it is missing or does not decrypt.
+std::variant<QString, HttpReply> password(const Json& body, const char* key,
+                                          const SharedSettings::CipherKeys& keys);
 
 }  // namespace RequestFields
 

@@ -1,7 +1,5 @@
 #include "service_host.h"
 
-#include "config/app_config.h"
-
 #include <QDir>
 #include <QHostAddress>
 
@@ -10,7 +8,6 @@ ServiceHost::ServiceHost(QObject* parent) : QObject(parent) {}
 ServiceHost::~ServiceHost() = default;
 
 bool ServiceHost::start(const ServiceOptions& options, QString* error) {
-    const Environment& environment = AppConfig::instance().environment;
     HttpFront::Shared shared{
         &journal_, &rules_,
         [this](const HttpRequestData& request) {
@@ -48,10 +45,7 @@ bool ServiceHost::start(const ServiceOptions& options, QString* error) {
     const QString downloadHost = QStringLiteral("%1://127.0.0.1:%2").arg(web).arg(downloadPort);
 
     store_.setHosts(apiHost, downloadHost);
-    store_.setDefaults({{"websocket",
-                         {{"ackOfflineCode", environment.wsAckOfflineCode},
-                          {"offlineCode", environment.wsOfflineCode},
-                          {"ackCode", environment.wsAckCode}}}});
+    store_.setOverrides(options.sharedSettings);
     if (!store_.load(options.fixturePath, error)) {
         return false;
     }
@@ -66,10 +60,16 @@ bool ServiceHost::start(const ServiceOptions& options, QString* error) {
         });
     downloads_ = std::make_unique<DownloadHost>(downloadHost);
     downloads_->setUpdateTree(options.updateTreePath, options.updateVersionName);
+    // Zipped before the run counts as started: a large tree (a debug build's) takes longer to
+    // zip than a client waits for its version query.
+    if (const auto tree = downloads_->updateTreeArchive(); tree && tree->size == 0) {
+        *error = QStringLiteral("cannot zip the update tree %1").arg(options.updateTreePath);
+        return false;
+    }
     accountApi_ = std::make_unique<AccountApi>(store_, accounts_);
     connectionApi_ = std::make_unique<ConnectionApi>(store_, accounts_, *downloads_);
     supportApi_ = std::make_unique<SupportApi>(store_, accounts_, *downloads_);
-    signInPage_ = std::make_unique<SignInPage>(store_, accounts_, environment.urlScheme);
+    signInPage_ = std::make_unique<SignInPage>(store_, accounts_);
     const QString controlToken = ServiceStore::newToken();
     controlApi_ =
         std::make_unique<ControlApi>(ControlApi::Parts{store_, journal_, rules_, *accountApi_,

@@ -29,6 +29,8 @@ struct ServiceOptions {
     // The client tree offered as the newest version, and its version name; none when empty.
     QString updateTreePath;
     QString updateVersionName;
+    // Settings shared with the client that replace the fixture's (a merge patch of it).
+    Json sharedSettings = Json::object();
 };
 
 // The whole service: two listeners on 127.0.0.1 (the API with the WebSocket, the sign-in page

@@ -58,6 +58,7 @@ bool ServiceStore::load(const QString& fixturePath, QString* error) {
         *error = QStringLiteral("the fixture %1 is not a JSON object").arg(fixturePath);
         return false;
     }
+    parsed.merge_patch(overrides_);
     normalise(parsed);
     fixture_ = std::move(parsed);
     reset();
@@ -82,14 +83,9 @@ bool ServiceStore::patch(const Json& mergePatch, QString* error) {
 
 void ServiceStore::normalise(Json& state) const {
     replaceHosts(state, apiHost_.toStdString(), downloadHost_.toStdString());
-    for (const auto& [key, value] : defaults_.items()) {
-        if (!state.contains(key)) {
-            state[key] = value;
-        }
-    }
-    for (const char* key :
-         {"settings", "accounts", "devices", "sessions", "baseTokens", "favorites", "companies",
-          "groups", "configs", "rules", "versions", "tickets", "counters", "locations"}) {
+    for (const char* key : {"settings", "accounts", "devices", "sessions", "baseTokens",
+                            "favorites", "companies", "groups", "configs", "rules", "versions",
+                            "tickets", "counters", "locations", "shared", "websocket"}) {
         if (!state[key].is_object()) {
             state[key] = Json::object();
         }

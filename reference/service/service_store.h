@@ -14,8 +14,9 @@
 class ServiceStore {
 public:
     void setHosts(const QString& apiHost, const QString& downloadHost);
-    // Defaults for members the fixture leaves out (the WebSocket codes of the client's build).
-    void setDefaults(const Json& defaults) { defaults_ = defaults; }
+    // A merge patch applied to the fixture as it is loaded (the settings shared with a client
+    // built with other values, see SharedSettings).
+    void setOverrides(const Json& mergePatch) { overrides_ = mergePatch; }
 
     bool load(const QString& fixturePath, QString* error);
     // Back to the fixture as loaded.
@@ -40,7 +41,7 @@ private:
 
     QString apiHost_;
     QString downloadHost_;
-    Json defaults_ = Json::object();
+    Json overrides_ = Json::object();
     Json fixture_;
     Json doc_;
 };

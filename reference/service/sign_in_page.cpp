@@ -1,7 +1,8 @@
 #include "sign_in_page.h"
 
-#include "base/encrypt_utils.h"
 #include "envelope.h"
+#include "service_cipher.h"
+#include "shared_settings.h"
 
 #include <QDateTime>
 #include <QNetworkReply>
@@ -59,8 +60,8 @@ QByteArray formPage(const QString& attempt, const QString& email, const QString&
 
 }  // namespace
 
-SignInPage::SignInPage(ServiceStore& store, AccountService& accounts, QString urlScheme)
-    : store_(store), accounts_(accounts), urlScheme_(std::move(urlScheme)) {}
+SignInPage::SignInPage(ServiceStore& store, AccountService& accounts)
+    : store_(store), accounts_(accounts) {}
 
 void SignInPage::addRoutes(Router& router) {
     router.add("GET", QStringLiteral("/signin"),
@@ -70,7 +71,8 @@ void SignInPage::addRoutes(Router& router) {
 }
 
 bool SignInPage::acceptableScheme(const QString& scheme) const {
-    if (scheme == urlScheme_ + QStringLiteral("://")) {
+    const QString urlScheme = SharedSettings::urlScheme(store_);
+    if (!urlScheme.isEmpty() && scheme == urlScheme + QStringLiteral("://")) {
         return true;
     }
     // Tokens only ever go back to this machine: a loopback address with a port and the root path.
@@ -83,8 +85,10 @@ bool SignInPage::acceptableScheme(const QString& scheme) const {
 
 HttpReply SignInPage::show(const HttpRequestData& request) {
     const QString code = request.queryValue(QStringLiteral("code"));
-    const QString plain = code.isEmpty() ? QString() : EncryptUtils::aesDecrypt(code);
-    const Json described = Json::parse(plain.toStdString(), nullptr, false);
+    const auto keys = SharedSettings::cipherKeys(store_);
+    const QByteArray plain =
+        ServiceCipher::decryptBase64(code, keys.key, keys.iv).value_or(QByteArray());
+    const Json described = Json::parse(plain.constBegin(), plain.constEnd(), nullptr, false);
     const auto scheme = textMember(described, "scheme");
     const auto clientId = textMember(described, "clientId");
     if (!described.is_object() || !scheme || !clientId ||

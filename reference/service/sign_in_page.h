@@ -12,7 +12,7 @@
 // the callback with "token" (a base token) and "type".
 class SignInPage {
 public:
-    SignInPage(ServiceStore& store, AccountService& accounts, QString urlScheme);
+    SignInPage(ServiceStore& store, AccountService& accounts);
     void addRoutes(Router& router);
 
     // Completes the newest sign-in attempt as if a person had signed in with `email`, and calls
@@ -29,6 +29,5 @@ private:
 
     ServiceStore& store_;
     AccountService& accounts_;
-    QString urlScheme_;
     QNetworkAccessManager network_;
 };

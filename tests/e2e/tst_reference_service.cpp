@@ -1,5 +1,6 @@
 // The reference service as a program: its start-up line, the control API, fault rules, bad
 // input and TLS. The endpoint groups are exercised through the client's API groups elsewhere.
+#include "base/encrypt_utils.h"
 #include "support/raw_http.h"
 #include "support/reference_service.h"
 
@@ -80,6 +81,41 @@ private slots:
         QVERIFY(!service.start());
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), malformed);
+    }
+
+    // A client built with other keys hands the run its environment.json; the service then takes
+    // that client's passwords. A file the client itself would not take changes nothing.
+    void takesTheSharedSettingsOfTheClientsEnvironment_data() {
+        QTest::addColumn<QByteArray>("environment");
+        QTest::addColumn<bool>("otherKeys");
+        QTest::addColumn<int>("status");
+        const QByteArray other = R"({"aesKey": "0123456789abcdef", "aesIv": "fedcba9876543210"})";
+        QTest::newRow("other keys, their password") << other << true << 200;
+        QTest::newRow("other keys, the build's password") << other << false << 400;
+        QTest::newRow("a member of the wrong type")
+            << QByteArray(R"({"aesKey": "0123456789abcdef", "aesIv": 7})") << false << 200;
+        QTest::newRow("not an object") << QByteArray("[]") << false << 200;
+    }
+    void takesTheSharedSettingsOfTheClientsEnvironment() {
+        QFETCH(QByteArray, environment);
+        QFETCH(bool, otherKeys);
+        QFETCH(int, status);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("environment.json");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(environment);
+        file.close();
+        ReferenceService service({"--environment", path});
+        QVERIFY(service.start());
+        const Environment build;
+        const QByteArray key = otherKeys ? "0123456789abcdef" : build.aesKey.toUtf8();
+        const QByteArray iv = otherKeys ? "fedcba9876543210" : build.aesIv.toUtf8();
+        const QByteArray password = EncryptUtils::aesEncryptBytes("Passw0rd!", key, iv).toBase64();
+        const RawAnswer answer =
+            send("POST", service.apiHost() + "/brimsel/api/base/V2Login",
+                 R"({"username": "alice@nuvro.test", "password": ")" + password + R"("})");
+        QCOMPARE(answer.status, status);
     }
 
     void controlApiNeedsTheRunsToken() {

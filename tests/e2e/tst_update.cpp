@@ -122,7 +122,8 @@ public:
 class TestUpdate : public QObject {
     Q_OBJECT
 
-    ReferenceService service_{{"--tls", "--update-tree", updateTree(), "--update-version", kNextVersion}};
+    ReferenceService service_{
+        {"--tls", "--update-tree", updateTree(), "--update-version", kNextVersion}};
     std::unique_ptr<DesktopSandbox> sandbox_;
     std::unique_ptr<ScopedEnvironmentVariable> noSessionBus_;
     std::unique_ptr<QTemporaryDir> install_;
@@ -164,7 +165,9 @@ class TestUpdate : public QObject {
 private slots:
     void initTestCase() {
         NUVRO_REQUIRE_PRIVATE_NAMESPACE();
-        QVERIFY(service_.start());
+        // The service zips the next version's tree (a debug build, hundreds of megabytes) before
+        // it reports its addresses.
+        QVERIFY(service_.start(180000));
         Environment& environment = AppConfig::instance().environment;
         environment.apiHost = service_.apiHost();
         environment.wsUrl = service_.wsUrl();
@@ -308,8 +311,8 @@ private slots:
             QVERIFY(service_.addRule({{"path", archivePath.toStdString()}, {"drop", true}}));
         } else if (fault == "delay") {
             DioManager::instance().downloadTimeouts = {std::chrono::milliseconds(500),
-                                                           std::chrono::milliseconds(500),
-                                                           std::chrono::milliseconds(500)};
+                                                       std::chrono::milliseconds(500),
+                                                       std::chrono::milliseconds(500)};
             QVERIFY(service_.addRule({{"path", archivePath.toStdString()}, {"delayMs", 3000}}));
         } else if (fault == "broken updater") {
             // A file that is no program.
