@@ -231,10 +231,10 @@ private slots:
         QCOMPARE(proxyMode(), QString("'manual'"));
         QCOMPARE(DesktopSandbox::setting(kProxySchema + ".http", "host"), QString("'127.0.0.1'"));
         if (quit) {
-            QEventLoop client;
             startDetached(SystemUtils::quit(), QStringLiteral("quit"));
-            // The client leaves its event loop once the connection is down.
-            QCOMPARE(client.exec(), 0);
+            // The client leaves its event loop once the connection is down. The application's
+            // own loop, unlike a local one, lets later loops run again once it has been left.
+            QCOMPARE(QCoreApplication::exec(), 0);
             QVERIFY(runningCores().isEmpty());
         } else {
             QVERIFY(stopThroughTheButton());

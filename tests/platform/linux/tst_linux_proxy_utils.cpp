@@ -80,9 +80,10 @@ private slots:
     void anEmptyAddressWithdrawsTheProxy() {
         TempInstall install;
         DesktopSandbox sandbox;
+        const ProxySettings desktopDefaults = proxySettings();
         QVERIFY(LinuxProxyUtils::useProxy("127.0.0.1:17890"));
         QVERIFY(LinuxProxyUtils::useProxy(QString()));
-        QCOMPARE(proxySettings(), kNone);
+        QCOMPARE(proxySettings(), desktopDefaults);
     }
 
     // A second start over the client's own proxy (a rebuild) keeps what the user had.
