@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QWidget>
+
+class FeedbackLogic;
+class MyAppbar;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class RoundedCornersButton;
+
+// The feedback form: the text in a white panel, the e-mail address, the submit button and the
+// support desk's address, which a tap copies.
+class FeedbackPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit FeedbackPage(FeedbackLogic& logic, QWidget* parent = nullptr);
+
+    QPlainTextEdit* contentField() const { return content_; }
+    QLineEdit* emailField() const { return email_; }
+    RoundedCornersButton* submitButton() const { return submit_; }
+    QPushButton* supportEmailButton() const { return supportEmail_; }
+
+private:
+    FeedbackLogic& logic_;
+    MyAppbar* appBar_;
+    QPlainTextEdit* content_;
+    QLabel* emailLabel_;
+    QLineEdit* email_;
+    RoundedCornersButton* submit_;
+    QPushButton* supportEmail_;
+};
