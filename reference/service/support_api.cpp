@@ -1,7 +1,5 @@
 #include "support_api.h"
 
-#include "model/work_ticket_records.h"
-#include "record_shape.h"
 #include "request_fields.h"
 
 #include <QCryptographicHash>
@@ -65,8 +63,7 @@ HttpReply SupportApi::unread(const HttpRequestData& request) {
             ++count;
         }
     }
-    return Envelope::ok(
-        shaped<WorkTicketUnreadResponseData>(Json{{"flag", count > 0}, {"unReadCount", count}}));
+    return Envelope::ok(Json{{"flag", count > 0}, {"unReadCount", count}});
 }
 
 HttpReply SupportApi::list(const HttpRequestData& request) {
@@ -80,7 +77,7 @@ HttpReply SupportApi::list(const HttpRequestData& request) {
     std::stable_sort(mine.begin(), mine.end(), [](const Json& a, const Json& b) {
         return a["createTimestamp"].get<qint64>() > b["createTimestamp"].get<qint64>();
     });
-    return Envelope::ok(shapedList<WorkTicketListResponseData>(Json(mine)));
+    return Envelope::ok(Json(mine));
 }
 
 std::variant<Json*, HttpReply> SupportApi::ownTicket(const SessionRef& session,
@@ -110,7 +107,7 @@ HttpReply SupportApi::details(const HttpRequestData& request) {
                            {"createTimestamp", r.value("createTimestamp", qint64(0))},
                            {"type", r.value("type", "1")}});
     }
-    return Envelope::ok(shapedList<WorkTicketDetailsResponseData>(replies), true);
+    return Envelope::ok(replies, true);
 }
 
 std::variant<Json, HttpReply> SupportApi::storePictures(const QList<FormPart>& parts,

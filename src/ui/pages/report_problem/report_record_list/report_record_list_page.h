@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QList>
+#include <QWidget>
+
+class MyAppbar;
+class QVBoxLayout;
+class ReportRecordListLogic;
+class RoundedCornersButton;
+class TicketRow;
+
+// The ticket list: the help topics and the user's tickets, and below them the button that starts
+// a new report.
+class ReportRecordListPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit ReportRecordListPage(ReportRecordListLogic& logic, QWidget* parent = nullptr);
+
+    const QList<TicketRow*>& rows() const { return rows_; }
+    RoundedCornersButton* addButton() const { return add_; }
+
+private:
+    void showTickets();
+
+    ReportRecordListLogic& logic_;
+    MyAppbar* appBar_;
+    QVBoxLayout* column_;
+    QList<TicketRow*> rows_;
+    QList<QWidget*> separators_;
+    RoundedCornersButton* add_;
+};
