@@ -2,6 +2,7 @@
 
 #include "i18n/messages.h"
 #include "ui/components/app_colors.h"
+#include "ui/components/divider.h"
 #include "ui/components/icon_button.h"
 #include "ui/components/my_appbar.h"
 #include "ui/components/my_scaffold.h"
@@ -68,13 +69,7 @@ ReportDetailsPage::ReportDetailsPage(ReportDetailsLogic& logic, QWidget* parent)
     bar->setContentsMargins(12, 8, 12, 8);
     bar->setSpacing(6);
     bar->addWidget(sendImages_);
-    auto* divider = new QFrame;
-    divider->setFixedHeight(1);
-    divider->setAutoFillBackground(true);
-    QPalette grey = divider->palette();
-    grey.setColor(QPalette::Window, AppColors::inputBorder);
-    divider->setPalette(grey);
-    bar->addWidget(divider);
+    bar->addWidget(divider());
     auto* row = new QHBoxLayout;
     row->addWidget(sendText_, 1);
     row->addWidget(send_, 0, Qt::AlignBottom);
@@ -119,8 +114,7 @@ void ReportDetailsPage::showMessages() {
         const bool startsGroup = !previous || previous->fromStaff != message.fromStaff ||
                                  message.createdMs - previous->createdMs >= kGroupGapMs;
         auto* bubble = new MessageBubble(message, startsGroup);
-        connect(bubble, &MessageBubble::solvedTapped, this,
-                [this] { logic_.confirmClose(); });
+        connect(bubble, &MessageBubble::solvedTapped, this, [this] { logic_.confirmClose(); });
         column_->addWidget(bubble);
     }
     column_->addStretch(1);

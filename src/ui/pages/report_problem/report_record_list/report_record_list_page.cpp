@@ -1,7 +1,7 @@
 #include "ui/pages/report_problem/report_record_list/report_record_list_page.h"
 
 #include "i18n/messages.h"
-#include "ui/components/app_colors.h"
+#include "ui/components/divider.h"
 #include "ui/components/my_appbar.h"
 #include "ui/components/my_scaffold.h"
 #include "ui/components/rounded_corners_button.h"
@@ -12,20 +12,6 @@
 #include <QFrame>
 #include <QScrollArea>
 #include <QVBoxLayout>
-
-namespace {
-
-QWidget* separator() {
-    auto* line = new QFrame;
-    line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    QPalette colour = line->palette();
-    colour.setColor(QPalette::Window, AppColors::inputBorder);
-    line->setPalette(colour);
-    return line;
-}
-
-}  // namespace
 
 ReportRecordListPage::ReportRecordListPage(ReportRecordListLogic& logic, QWidget* parent)
     : QWidget(parent), logic_(logic) {
@@ -78,7 +64,7 @@ void ReportRecordListPage::showTickets() {
     int at = 0;
     for (const WorkTicketListResponseData& ticket : logic_.state.tickets()) {
         if (!rows_.isEmpty()) {
-            separators_ << separator();
+            separators_ << divider();
             column_->insertWidget(at++, separators_.last());
         }
         auto* row = new TicketRow(ticket);

@@ -2,6 +2,7 @@
 
 #include "ui/components/app_colors.h"
 #include "ui/components/base_container.h"
+#include "ui/components/divider.h"
 #include "ui/components/style.h"
 #include "ui/pages/report_problem/widgets/nine_image_view.h"
 
@@ -17,12 +18,6 @@ constexpr int kContentWidth = 375 - 4 * 15;
 
 ReportInputView::ReportInputView(QWidget* parent) : QWidget(parent) {
     images_ = new NineImageView(kContentWidth);
-    auto* divider = new QFrame;
-    divider->setFixedHeight(1);
-    divider->setAutoFillBackground(true);
-    QPalette colour = divider->palette();
-    colour.setColor(QPalette::Window, AppColors::inputBorder);
-    divider->setPalette(colour);
     text_ = new QPlainTextEdit;
     text_->setFrameShape(QFrame::NoFrame);
     text_->setMinimumHeight(120);
@@ -34,7 +29,7 @@ ReportInputView::ReportInputView(QWidget* parent) : QWidget(parent) {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
     column->addWidget(images_);
-    column->addWidget(divider);
+    column->addWidget(divider());
     column->addWidget(text_, 1);
     auto* panel = new BaseContainer(content);
     panel->setPaddings(QMargins(15, 0, 15, 15));
