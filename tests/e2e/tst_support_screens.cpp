@@ -1,6 +1,7 @@
 // The support screens driven offscreen against the reference service: a new report with pictures
 // and the logs archive, the unread mark, the conversation with a reply and the closing, the
 // feedback form with its log upload, and the log viewer.
+#include "base/file_utils.h"
 #include "base/local_storage.h"
 #include "base/logger_manager.h"
 #include "config/app_config.h"
@@ -21,6 +22,7 @@
 #include "ui/components/dialog_overlay.h"
 #include "ui/components/icon_button.h"
 #include "ui/components/info_dialog.h"
+#include "ui/components/overlay_host.h"
 #include "ui/components/rounded_corners_button.h"
 #include "ui/components/toast_overlay.h"
 #include "ui/pages/feedback/feedback_page.h"
@@ -311,7 +313,8 @@ private slots:
             "POST", "/tickets/reply",
             {{"orderId", 5001},
              {"content", ""},
-             {"images", {(service_.downloadHost() + "/uploads/5001/gone.png").toStdString()}}}));
+             {"images",
+              Json::array({(service_.downloadHost() + "/uploads/5001/gone.png").toStdString()})}}));
         ReportDetailsPage* details = openTicket(2);
         QVERIFY(details);
         const auto pictures = details->conversation()->findChildren<NetworkPicture*>();
