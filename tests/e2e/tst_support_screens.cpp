@@ -10,6 +10,7 @@
 #include "i18n/language.h"
 #include "i18n/messages.h"
 #include "platform/client_manager.h"
+#include "platform/platform_native_utils.h"
 #include "support/file_dialog.h"
 #include "support/overlay_window.h"
 #include "support/reference_service.h"
@@ -125,7 +126,8 @@ class TestSupportScreens : public QObject {
             return nullptr;
         }
         auto* list = page<ReportRecordListPage>();
-        if (!list || list->rows().size() <= row) {
+        // The help topics show at once, the service's reports once loaded.
+        if (!list || !QTest::qWaitFor([&] { return list->rows().size() > row; }, 15000)) {
             return nullptr;
         }
         QTest::mouseClick(list->rows()[row], Qt::LeftButton);
@@ -144,6 +146,7 @@ private slots:
     void initTestCase() {
         QVERIFY(service_.start());
         Language::currentLocale().set(QLocale("en_US"));
+        PlatformNativeUtils::init();
         ClientManager::init();
     }
 
@@ -176,9 +179,10 @@ private slots:
         loggerManager().writeOperationLog("before the report");
 
         navigator_->push(AppPages::reportRecordList);
-        QVERIFY(waitIdle());
         auto* list = page<ReportRecordListPage>();
         QVERIFY(list);
+        QTRY_VERIFY(list->rows().size() > 2);
+        QVERIFY(waitIdle());
         const int before = list->rows().size();
         QTest::mouseClick(list->addButton(), Qt::LeftButton);
         QVERIFY(waitForRoute(AppPages::reportProblem));
@@ -236,6 +240,7 @@ private slots:
         navigator_->push(AppPages::reportRecordList);
         QVERIFY(waitIdle());
         auto* list = page<ReportRecordListPage>();
+        QTRY_VERIFY(list->rows().size() > 2);
         QVERIFY(!list->rows()[0]->isUnread());  // the help topics
         QVERIFY(list->rows()[2]->isUnread());
         navigator_->back();
@@ -250,8 +255,8 @@ private slots:
         }));
         navigator_->back();
         QVERIFY(waitForRoute(AppPages::reportRecordList));
-        QVERIFY(waitIdle());
-        QTRY_VERIFY(!page<ReportRecordListPage>()->rows()[2]->isUnread());
+        QTRY_VERIFY(page<ReportRecordListPage>()->rows().size() > 2 &&
+                    !page<ReportRecordListPage>()->rows()[2]->isUnread());
     }
 
     // A reply with a picture from the send bar, then the solved prompt closes the ticket.
@@ -317,8 +322,8 @@ private slots:
               Json::array({(service_.downloadHost() + "/uploads/5001/gone.png").toStdString()})}}));
         ReportDetailsPage* details = openTicket(2);
         QVERIFY(details);
+        QTRY_VERIFY(!details->conversation()->findChildren<NetworkPicture*>().isEmpty());
         const auto pictures = details->conversation()->findChildren<NetworkPicture*>();
-        QVERIFY(!pictures.isEmpty());
         QTest::qWait(500);
         QVERIFY(!pictures.last()->isLoaded());
         QCOMPARE(pictures.last()->size(),
@@ -386,13 +391,16 @@ private slots:
     }
 
     void logViewerShowsAndClears() {
+        loggerManager().clearOperationLogs();
         for (int i = 0; i < 50; ++i) {
             loggerManager().writeOperationLog(QString("record %1").arg(i));
         }
         navigator_->push(AppPages::log);
         auto* viewer = page<LogPage>();
         QVERIFY(viewer);
-        QTRY_COMPARE(viewer->list()->model()->rowCount(), 100);
+        // Opening the screen writes records of its own: the viewer shows what the log holds.
+        QTRY_VERIFY(viewer->list()->model()->rowCount() >= 100);
+        QCOMPARE(viewer->list()->model()->rowCount(), loggerManager().readOperationLogs().size());
         QVERIFY(viewer->list()->model()->index(0, 0).data().toString().endsWith("---record 0"));
         QTest::mouseClick(viewer->copyButton(), Qt::LeftButton);
         QVERIFY(QGuiApplication::clipboard()->text().contains("---record 49"));

@@ -30,6 +30,8 @@ TicketRow::TicketRow(const WorkTicketListResponseData& ticket, QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     content_ = new QLabel;
     Style::s16w400(AppColors::text).applyTo(content_);
+    // The row's width decides how much of the text shows, never the other way round.
+    content_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     content_->setAttribute(Qt::WA_TransparentForMouseEvents);
     age_ = new QLabel(TimeUtils::formatTimeAgo(ticket.createTimestamp));
     Style::s12w400(AppColors::hint).applyTo(age_);
