@@ -7,17 +7,16 @@
 
 #include <QFile>
 
-QCoro::Task<NetResponse> LogUpload::reportLogs(QString name) {
+QCoro::Task<ApiResult<BaseResponseEntity>> LogUpload::reportLogs(QString name) {
     auto packing = LogUtils::instance().getLogsZip(name);
     const QString archive = co_await packing;
     if (archive.isEmpty()) {
-        co_return NetResponse{std::nullopt, translate(QStringLiteral("logArchiveFailed")),
-                              std::nullopt};
+        co_return ApiFailure{std::nullopt, translate("logArchiveFailed"), std::nullopt};
     }
     auto deviceId = DeviceUtils::getDeviceId();
     const QString deviceCode = co_await deviceId;
     auto upload = ReportApi::instance().uploadDiagLog(archive, deviceCode);
-    NetResponse response = co_await upload;
+    ApiResult<BaseResponseEntity> answer = co_await upload;
     QFile::remove(archive);
-    co_return response;
+    co_return answer;
 }

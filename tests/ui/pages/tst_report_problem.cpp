@@ -4,6 +4,7 @@
 #include "support/overlay_window.h"
 #include "support/temp_install.h"
 #include "ui/components/toast_overlay.h"
+#include "ui/pages/feedback/feedback_logic.h"
 #include "ui/pages/report_problem/help_topics.h"
 #include "ui/pages/report_problem/report_details/report_details_logic.h"
 #include "ui/pages/report_problem/widgets/nine_image_view.h"
@@ -84,6 +85,38 @@ private slots:
         QFETCH(QColor, colour);
         QCOMPARE(TicketStatus::text(code), text);
         QCOMPARE(TicketStatus::color(code), colour);
+    }
+
+    // The feedback form's checks stop at the first that fails, in the form's order.
+    void feedbackChecks_data() {
+        QTest::addColumn<QString>("content");
+        QTest::addColumn<QString>("email");
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("nothing typed") << ""
+                                       << ""
+                                       << "feedbackContentEmpty";
+        QTest::newRow("only blanks") << "  \n "
+                                     << "a@b.co"
+                                     << "feedbackContentEmpty";
+        QTest::newRow("text without address") << "Slow"
+                                              << ""
+                                              << "emailEmpty";
+        QTest::newRow("address without domain") << "Slow"
+                                                << "alice@"
+                                                << "emailInvalid";
+        QTest::newRow("both well-formed") << "Slow"
+                                          << "alice.work@nuvro.test"
+                                          << "";
+    }
+
+    void feedbackChecks() {
+        QFETCH(QString, content);
+        QFETCH(QString, email);
+        QFETCH(QString, failure);
+        const auto first = AccountRules::firstFailure(FeedbackLogic::checks(content, email));
+        QCOMPARE(
+            first ? QString::fromLatin1(first->name().data(), first->name().size()) : QString(),
+            failure);
     }
 
     // A help topic is answered by the client: its title, then the pictures, no request, no

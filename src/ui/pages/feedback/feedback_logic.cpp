@@ -1,13 +1,14 @@
 #include "ui/pages/feedback/feedback_logic.h"
 
-#include "account/user_utils.h"
-#include "base/email_syntax.h"
+#include "account/account_rules.h"
 #include "config/app_config.h"
+#include "global/session.h"
 #include "i18n/messages.h"
 #include "network/api/report_api.h"
 #include "support/log_upload.h"
 #include "support/log_utils.h"
 #include "ui/components/dialog_utils.h"
+#include "ui/components/form_checks.h"
 #include "ui/components/svg_widget.h"
 #include "ui/components/toast_utils.h"
 #include "ui/router/navigator.h"
@@ -17,7 +18,7 @@
 #include <QPointer>
 
 void FeedbackLogic::onReady() {
-    const auto& user = UserUtils::userModule().value();
+    const auto& user = Session::user().value();
     if (user && user->email) {
         state.emailController.set(*user->email);
     }
@@ -29,22 +30,20 @@ QString FeedbackLogic::supportEmail() {
 
 void FeedbackLogic::copySupportEmail() {
     QGuiApplication::clipboard()->setText(supportEmail());
-    ToastUtils::show(translate(QStringLiteral("emailCopied")));
+    ToastUtils::show(translate("emailCopied"));
+}
+
+AccountRules::Checks FeedbackLogic::checks(const QString& content, const QString& email) {
+    AccountRules::Checks checks = {{content.trimmed().isEmpty(), "feedbackContentEmpty"}};
+    const AccountRules::Checks address = AccountRules::emailChecks(email);
+    checks.insert(checks.end(), address.begin(), address.end());
+    return checks;
 }
 
 QCoro::Task<void> FeedbackLogic::submit() {
     const QString content = state.contentController();
     const QString email = state.emailController().trimmed();
-    if (content.trimmed().isEmpty()) {
-        ToastUtils::show(translate(QStringLiteral("feedbackContentEmpty")));
-        co_return;
-    }
-    if (email.isEmpty()) {
-        ToastUtils::show(translate(QStringLiteral("emailEmpty")));
-        co_return;
-    }
-    if (!EmailSyntax::isValid(email)) {
-        ToastUtils::show(translate(QStringLiteral("emailInvalid")));
+    if (!passesChecks(checks(content, email))) {
         co_return;
     }
     QPointer<FeedbackLogic> self(this);
@@ -53,16 +52,16 @@ QCoro::Task<void> FeedbackLogic::submit() {
     // Both start before either is awaited: the archive is built while the feedback travels.
     auto feedback = ReportApi::instance().feedback(email, content, name);
     auto upload = LogUpload::reportLogs(name);
-    const NetResponse feedbackAnswer = co_await feedback;
-    const NetResponse uploadAnswer = co_await upload;
+    const ApiResult<BaseResponseEntity> feedbackAnswer = co_await feedback;
+    const ApiResult<BaseResponseEntity> uploadAnswer = co_await upload;
     auto dismissal = DialogUtils::dismissDialog();
     co_await dismissal;
-    if (!feedbackAnswer.isSuccess() || !uploadAnswer.isSuccess()) {
-        const NetResponse& failed = feedbackAnswer.isSuccess() ? uploadAnswer : feedbackAnswer;
-        ToastUtils::show(failed.msg.value_or(QString()));
+    if (!feedbackAnswer || !uploadAnswer) {
+        ToastUtils::show(!feedbackAnswer ? feedbackAnswer.failure().message
+                                         : uploadAnswer.failure().message);
         co_return;
     }
-    DialogUtils::showInfoDialog(translate(QStringLiteral("submitSuccess")), QString(),
+    DialogUtils::showInfoDialog(translate("submitSuccess"), QString(),
                                 new SvgWidget(QStringLiteral(":/images/icon_success.png"), 60),
                                 [self] {
                                     if (self && Navigator::current()) {

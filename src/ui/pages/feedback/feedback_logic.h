@@ -1,5 +1,6 @@
 #pragma once
 
+#include "account/account_rules.h"
 #include "ui/pages/feedback/feedback_state.h"
 #include "ui/router/page_logic.h"
 
@@ -20,4 +21,6 @@ public:
     // Copies the support desk's address to the clipboard.
     void copySupportEmail();
     static QString supportEmail();
+    // The form's checks in order: a text, then an address that is well-formed.
+    static AccountRules::Checks checks(const QString& content, const QString& email);
 };

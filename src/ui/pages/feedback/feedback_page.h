@@ -3,11 +3,10 @@
 #include <QWidget>
 
 class FeedbackLogic;
+class InputWidget;
+class LinkButton;
 class MyAppbar;
-class QLabel;
-class QLineEdit;
 class QPlainTextEdit;
-class QPushButton;
 class RoundedCornersButton;
 
 // The feedback form: the text in a white panel, the e-mail address, the submit button and the
@@ -18,16 +17,15 @@ public:
     explicit FeedbackPage(FeedbackLogic& logic, QWidget* parent = nullptr);
 
     QPlainTextEdit* contentField() const { return content_; }
-    QLineEdit* emailField() const { return email_; }
+    InputWidget* emailField() const { return email_; }
     RoundedCornersButton* submitButton() const { return submit_; }
-    QPushButton* supportEmailButton() const { return supportEmail_; }
+    LinkButton* supportEmailButton() const { return supportEmail_; }
 
 private:
     FeedbackLogic& logic_;
     MyAppbar* appBar_;
     QPlainTextEdit* content_;
-    QLabel* emailLabel_;
-    QLineEdit* email_;
+    InputWidget* email_;
     RoundedCornersButton* submit_;
-    QPushButton* supportEmail_;
+    LinkButton* supportEmail_;
 };

@@ -1,5 +1,6 @@
 #include "ui/pages/log/log_logic.h"
 
+#include "base/detached_task.h"
 #include "base/logger_manager.h"
 #include "ui/components/toast_utils.h"
 
@@ -10,7 +11,7 @@
 #include <QtConcurrent>
 
 void LogLogic::onReady() {
-    QCoro::connect(load(), this, [] {});
+    startDetached(load(), QStringLiteral("operation log"));
 }
 
 QCoro::Task<void> LogLogic::load() {

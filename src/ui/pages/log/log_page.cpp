@@ -1,11 +1,13 @@
 #include "ui/pages/log/log_page.h"
 
+#include "base/detached_task.h"
 #include "i18n/messages.h"
 #include "ui/components/app_colors.h"
 #include "ui/components/icon_button.h"
 #include "ui/components/my_appbar.h"
 #include "ui/components/my_scaffold.h"
 #include "ui/components/style.h"
+#include "ui/components/svg_widget.h"
 #include "ui/components/texts.h"
 #include "ui/pages/log/log_logic.h"
 
@@ -14,11 +16,18 @@
 #include <QVBoxLayout>
 
 LogPage::LogPage(LogLogic& logic, QWidget* parent) : QWidget(parent), logic_(logic) {
-    copy_ = new IconButton(QStringLiteral(":/svg/log_icon_copy.svg"), 22, AppColors::accent,
-                           QStringLiteral("Copy"), [this] { logic_.copy(); });
-    clear_ = new IconButton(QStringLiteral(":/svg/log_icon_clear.svg"), 22, AppColors::accent,
-                            QStringLiteral("Clear"),
-                            [this] { QCoro::connect(logic_.clear(), this, [] {}); });
+    copy_ = new IconButton(
+        QStringLiteral("Copy"),
+        {new SvgWidget(QStringLiteral(":/svg/log_icon_copy.svg"), 22, 0, AppColors::accent)});
+    clear_ = new IconButton(
+        QStringLiteral("Clear"),
+        {new SvgWidget(QStringLiteral(":/svg/log_icon_clear.svg"), 22, 0, AppColors::accent)});
+    for (IconButton* button : {copy_, clear_}) {
+        button->setFixedSize(40, 40);
+    }
+    connect(copy_, &QAbstractButton::clicked, this, [this] { logic_.copy(); });
+    connect(clear_, &QAbstractButton::clicked, this,
+            [this] { startDetached(logic_.clear(), QStringLiteral("operation log clearing")); });
     appBar_ = new MyAppbar(QString(), {copy_, clear_});
 
     model_ = new QStringListModel(this);
@@ -37,7 +46,7 @@ LogPage::LogPage(LogLogic& logic, QWidget* parent) : QWidget(parent), logic_(log
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new MyScaffold(list_, appBar_));
 
-    bindTexts(this, [this] { appBar_->setTitle(translate(QStringLiteral("logs"))); });
+    bindTexts(this, [this] { appBar_->setTitle(translate("logs")); });
     logic_.state.lines.listen(this,
                               [this](const QStringList& lines) { model_->setStringList(lines); });
 }

@@ -8,7 +8,7 @@
 namespace {
 
 struct Topic {
-    const char* key;
+    MessageKey key;
     QStringList pictures;
 };
 
@@ -27,8 +27,9 @@ std::vector<WorkTicketListResponseData> HelpTopics::tickets() {
     std::vector<WorkTicketListResponseData> list;
     for (const Topic& topic : topics()) {
         WorkTicketListResponseData ticket;
-        ticket.helpTopic = QString::fromLatin1(topic.key);
-        ticket.feedbackContent = translate(*ticket.helpTopic);
+        ticket.helpTopic =
+            QString::fromLatin1(topic.key.name().data(), qsizetype(topic.key.name().size()));
+        ticket.feedbackContent = translate(topic.key);
         ticket.orderStatus = TicketStatus::closed;
         ticket.createTimestamp = kCreateTimestamp;
         list.push_back(ticket);
@@ -39,7 +40,7 @@ std::vector<WorkTicketListResponseData> HelpTopics::tickets() {
 QStringList HelpTopics::pictureUrls(const QString& topic) {
     QStringList urls;
     for (const Topic& entry : topics()) {
-        if (topic == QLatin1String(entry.key)) {
+        if (topic == QLatin1String(entry.key.name().data(), qsizetype(entry.key.name().size()))) {
             for (const QString& path : entry.pictures) {
                 urls << AppConfig::instance().environment.downloadHost + path;
             }
@@ -50,13 +51,13 @@ QStringList HelpTopics::pictureUrls(const QString& topic) {
 
 QString TicketStatus::text(const QString& code) {
     if (code == QLatin1String("1")) {
-        return translate(QStringLiteral("open"));
+        return translate("open");
     }
     if (code == closed) {
-        return translate(QStringLiteral("closed"));
+        return translate("closed");
     }
     if (code == QLatin1String("3") || code == QLatin1String("4")) {
-        return translate(QStringLiteral("progress"));
+        return translate("progress");
     }
     return QString();
 }

@@ -4,15 +4,16 @@
 #include "ui/components/dialog_utils.h"
 #include "ui/components/toast_utils.h"
 
-QCoro::Task<bool> finishSubmission(QCoro::Task<NetResponse> request, QString tag) {
-    const NetResponse response = co_await request;
+QCoro::Task<bool> finishSubmission(QCoro::Task<ApiResult<BaseResponseEntity>> request,
+                                   QString tag) {
+    const ApiResult<BaseResponseEntity> answer = co_await request;
     auto dismissal =
         DialogUtils::dismissDialog(tag.isEmpty() ? std::nullopt : std::optional<QString>(tag));
     co_await dismissal;
-    if (!response.isSuccess()) {
-        ToastUtils::show(response.msg.value_or(QString()));
+    if (!answer) {
+        ToastUtils::show(answer.failure().message);
         co_return false;
     }
-    ToastUtils::show(translate(QStringLiteral("submitSuccess")));
+    ToastUtils::show(translate("submitSuccess"));
     co_return true;
 }

@@ -1,6 +1,6 @@
 #include "ui/pages/report_problem/add_problem/report_problem_logic.h"
 
-#include "account/user_utils.h"
+#include "global/session.h"
 #include "i18n/messages.h"
 #include "network/api/work_ticket_api.h"
 #include "support/log_utils.h"
@@ -13,19 +13,19 @@
 
 QCoro::Task<void> ReportProblemLogic::submit(QString text, QStringList pictures) {
     if (text.trimmed().isEmpty()) {
-        ToastUtils::show(translate(QStringLiteral("feedbackContentEmpty")));
+        ToastUtils::show(translate("feedbackContentEmpty"));
         co_return;
     }
     QPointer<ReportProblemLogic> self(this);
     DialogUtils::showLoading();
-    const auto& user = UserUtils::userModule().value();
+    const auto& user = Session::user().value();
     const QString email = user ? user->email.value_or(QString()) : QString();
     auto packing = LogUtils::instance().getLogsZip(LogUtils::archiveName());
     const QString archive = co_await packing;
     if (archive.isEmpty()) {
         auto dismissal = DialogUtils::dismissDialog();
         co_await dismissal;
-        ToastUtils::show(translate(QStringLiteral("logArchiveFailed")));
+        ToastUtils::show(translate("logArchiveFailed"));
         co_return;
     }
     auto request = WorkTicketApi::instance().create(text, email, archive, pictures);

@@ -4,6 +4,6 @@
 
 ReportProblemPage::ReportProblemPage(ReportProblemLogic& logic, QWidget* parent)
     : ReportFormPage(
-          QStringLiteral("addReport"), QStringLiteral("pleaseInput"),
+          "addReport", "pleaseInput",
           [&logic](QString text, QStringList pictures) { return logic.submit(text, pictures); },
           parent) {}

@@ -16,7 +16,7 @@ void ReplyProblemLogic::onInit() {
 
 QCoro::Task<void> ReplyProblemLogic::submit(QString text, QStringList pictures) {
     if (text.trimmed().isEmpty()) {
-        ToastUtils::show(translate(QStringLiteral("feedbackContentEmpty")));
+        ToastUtils::show(translate("feedbackContentEmpty"));
         co_return;
     }
     if (!ticket_) {

@@ -4,6 +4,6 @@
 
 ReplyProblemPage::ReplyProblemPage(ReplyProblemLogic& logic, QWidget* parent)
     : ReportFormPage(
-          QStringLiteral("replyProblem"), QStringLiteral("feedBackReplyContentHint"),
+          "replyProblem", "feedBackReplyContentHint",
           [&logic](QString text, QStringList pictures) { return logic.submit(text, pictures); },
           parent) {}

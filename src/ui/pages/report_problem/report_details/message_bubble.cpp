@@ -64,9 +64,9 @@ QWidget* MessageBubble::content() {
             prompt->setObjectName(QStringLiteral("finishPrompt"));
             auto* column = new QVBoxLayout(prompt);
             column->setContentsMargins(12, 8, 12, 8);
-            auto* question = new QLabel(translate(QStringLiteral("isProblemFinish")));
+            auto* question = new QLabel(translate("isProblemFinish"));
             Style::s14w700(Qt::black).applyTo(question);
-            auto* solved = new RoundedCornersButton(translate(QStringLiteral("problemFinished")),
+            auto* solved = new RoundedCornersButton(translate("problemFinished"),
                                                     [this] { emit solvedTapped(); });
             solved->setAccessibleName(solved->text());
             solved->setHeight(30);

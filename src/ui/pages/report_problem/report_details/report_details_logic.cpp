@@ -1,9 +1,13 @@
 #include "ui/pages/report_problem/report_details/report_details_logic.h"
 
+#include "base/detached_task.h"
+#include "global/global_state.h"
 #include "i18n/messages.h"
 #include "network/api/work_ticket_api.h"
-#include "support/unread_tickets.h"
+#include "support/unread_ticket_flag.h"
 #include "ui/components/dialog_utils.h"
+#include "ui/components/loading_request.h"
+#include "ui/components/network_picture_cache.h"
 #include "ui/components/toast_utils.h"
 #include "ui/pages/report_problem/help_topics.h"
 #include "ui/pages/report_problem/work_ticket_argument.h"
@@ -46,7 +50,9 @@ void ReportDetailsLogic::onInit() {
 }
 
 void ReportDetailsLogic::onReady() {
-    QCoro::connect(load(), this, [] {});
+    // A picture that could not be loaded last time is tried again.
+    NetworkPictureCache::instance().forgetFailures();
+    startDetached(load(), QStringLiteral("problem report conversation"));
 }
 
 void ReportDetailsLogic::onClose() {
@@ -70,36 +76,35 @@ QCoro::Task<void> ReportDetailsLogic::load() {
         co_return;
     }
     QPointer<ReportDetailsLogic> self(this);
-    DialogUtils::showLoading();
     auto request = WorkTicketApi::instance().queryDesc(ticket_.orderId);
-    const NetResponse response = co_await request;
-    auto dismissal = DialogUtils::dismissDialog();
-    co_await dismissal;
+    auto loading = underLoading(std::move(request));
+    const ApiResult<WorkTicketDetailsResponseEntity> answer = co_await loading;
     if (!self) {
         co_return;
     }
     std::vector<ReportMessage> messages = ownEntry();
     bool staffAnswered = false;
-    if (response.isSuccess()) {
-        const auto replies =
-            WorkTicketDetailsResponseEntity::fromJson(response.data.value_or(Json())).data;
+    if (answer) {
         for (const WorkTicketDetailsResponseData& entry :
-             replies.value_or(std::vector<WorkTicketDetailsResponseData>())) {
+             answer->data.value_or(std::vector<WorkTicketDetailsResponseData>())) {
             const bool fromStaff = entry.type == QLatin1String("0");
             staffAnswered = staffAnswered || fromStaff;
             appendEntry(messages, fromStaff, entry.createTimestamp, entry.replyContent,
                         entry.images);
         }
     } else {
-        ToastUtils::show(response.msg.value_or(QString()));
+        ToastUtils::show(answer.failure().message);
     }
     state.messages.set(std::move(messages));
+    promptTimer_.stop();
     if (!state.closed() && staffAnswered) {
         promptTimer_.start();
     }
     // Reading the conversation marks its answers as read at the service.
-    auto unread = UnreadTickets::refresh();
-    co_await unread;
+    if (GlobalState::instance().isSignIn()) {
+        auto unread = UnreadTicketFlag::refresh();
+        co_await unread;
+    }
 }
 
 void ReportDetailsLogic::addPrompt() {
@@ -114,13 +119,11 @@ QCoro::Task<bool> ReportDetailsLogic::reply(QString text, QStringList pictures) 
         co_return false;
     }
     QPointer<ReportDetailsLogic> self(this);
-    DialogUtils::showLoading();
     auto request = WorkTicketApi::instance().reply(text, ticket_.orderId, pictures);
-    const NetResponse response = co_await request;
-    auto dismissal = DialogUtils::dismissDialog();
-    co_await dismissal;
-    if (!response.isSuccess()) {
-        ToastUtils::show(response.msg.value_or(QString()));
+    auto loading = underLoading(std::move(request));
+    const ApiResult<BaseResponseEntity> answer = co_await loading;
+    if (!answer) {
+        ToastUtils::show(answer.failure().message);
         co_return false;
     }
     if (self) {
@@ -141,22 +144,20 @@ void ReportDetailsLogic::confirmClose() {
     QPointer<ReportDetailsLogic> self(this);
     // The answer runs after the dialog is gone, and the screen may be gone by then too.
     DialogUtils::showConfirmDialog(
-        {}, [self] { return closeIfOpen(self); }, QString(),
-        translate(QStringLiteral("closeProblemConfirm")));
+        immediate({}), [self] { return closeIfOpen(self); }, QString(),
+        translate("closeProblemConfirm"));
 }
 
 QCoro::Task<void> ReportDetailsLogic::closeTicket() {
     QPointer<ReportDetailsLogic> self(this);
-    DialogUtils::showLoading();
     auto request = WorkTicketApi::instance().close(ticket_.orderId);
-    const NetResponse response = co_await request;
-    auto dismissal = DialogUtils::dismissDialog();
-    co_await dismissal;
-    if (!response.isSuccess()) {
-        ToastUtils::show(response.msg.value_or(QString()));
+    auto loading = underLoading(std::move(request));
+    const ApiResult<BaseResponseEntity> answer = co_await loading;
+    if (!answer) {
+        ToastUtils::show(answer.failure().message);
         co_return;
     }
-    ToastUtils::show(translate(QStringLiteral("submitSuccess")));
+    ToastUtils::show(translate("submitSuccess"));
     if (self && Navigator::current()) {
         Navigator::current()->back();
     }

@@ -1,8 +1,9 @@
 #include "ui/pages/report_problem/report_details/report_details_page.h"
 
+#include "base/detached_task.h"
 #include "i18n/messages.h"
 #include "ui/components/app_colors.h"
-#include "ui/components/divider.h"
+#include "ui/components/divided_column.h"
 #include "ui/components/icon_button.h"
 #include "ui/components/my_appbar.h"
 #include "ui/components/my_scaffold.h"
@@ -17,6 +18,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
@@ -58,8 +60,11 @@ ReportDetailsPage::ReportDetailsPage(ReportDetailsLogic& logic, QWidget* parent)
     sendText_->setMaximumHeight(60);
     sendText_->setTabChangesFocus(true);
     Style::s14w400(AppColors::text).applyTo(sendText_);
-    send_ = new IconButton(QStringLiteral(":/svg/report_icon_send.svg"), 24, AppColors::accent,
-                           QStringLiteral("Send"), [this] { send(); });
+    send_ = new IconButton(
+        QStringLiteral("Send"),
+        {new SvgWidget(QStringLiteral(":/svg/report_icon_send.svg"), 24, 0, AppColors::accent)});
+    send_->setFixedSize(44, 44);
+    connect(send_, &QAbstractButton::clicked, this, [this] { send(); });
     sendBar_ = new QWidget;
     sendBar_->setAutoFillBackground(true);
     QPalette white = sendBar_->palette();
@@ -67,13 +72,19 @@ ReportDetailsPage::ReportDetailsPage(ReportDetailsLogic& logic, QWidget* parent)
     sendBar_->setPalette(white);
     auto* bar = new QVBoxLayout(sendBar_);
     bar->setContentsMargins(12, 8, 12, 8);
-    bar->setSpacing(6);
-    bar->addWidget(sendImages_);
-    bar->addWidget(divider());
-    auto* row = new QHBoxLayout;
+    auto* parts = new DividedColumn;
+    auto* pictures = new QWidget;
+    auto* picturesBox = new QVBoxLayout(pictures);
+    picturesBox->setContentsMargins(0, 0, 0, 6);
+    picturesBox->addWidget(sendImages_);
+    parts->addRow(pictures);
+    auto* typing = new QWidget;
+    auto* row = new QHBoxLayout(typing);
+    row->setContentsMargins(0, 6, 0, 0);
     row->addWidget(sendText_, 1);
     row->addWidget(send_, 0, Qt::AlignBottom);
-    bar->addLayout(row);
+    parts->addRow(typing);
+    bar->addWidget(parts);
 
     auto* body = new QWidget;
     auto* layout = new QVBoxLayout(body);
@@ -82,15 +93,12 @@ ReportDetailsPage::ReportDetailsPage(ReportDetailsLogic& logic, QWidget* parent)
     layout->addWidget(scroll_, 1);
     layout->addWidget(sendBar_);
 
-    appBar_ = new MyAppbar(QString());
-    auto* page = new QVBoxLayout(this);
-    page->setContentsMargins(0, 0, 0, 0);
-    page->addWidget(new MyScaffold(body, appBar_));
+    appBar_ = MyScaffold::fill(this, body);
 
     bindTexts(this, [this] {
-        appBar_->setTitle(translate(QStringLiteral("feedback")));
-        sendText_->setPlaceholderText(translate(QStringLiteral("pleaseInput")));
-        sendText_->setAccessibleName(translate(QStringLiteral("pleaseInput")));
+        appBar_->setTitle(translate("feedback"));
+        sendText_->setPlaceholderText(translate("pleaseInput"));
+        sendText_->setAccessibleName(translate("pleaseInput"));
     });
     logic_.state.messages.listen(this, [this](const auto&) { showMessages(); });
     logic_.state.closed.listen(this, [this](bool closed) { sendBar_->setVisible(!closed); });
@@ -126,11 +134,16 @@ void ReportDetailsPage::send() {
     if (text.trimmed().isEmpty() && pictures.isEmpty()) {
         return;
     }
-    QCoro::connect(logic_.reply(text, pictures), this, [this](bool sent) {
-        // What was sent is now in the conversation; after a failure the bar keeps it.
-        if (sent) {
-            sendText_->clear();
-            sendImages_->clear();
-        }
-    });
+    startDetached(sendReply(text, pictures), QStringLiteral("problem report reply"));
+}
+
+QCoro::Task<void> ReportDetailsPage::sendReply(QString text, QStringList pictures) {
+    QPointer<ReportDetailsPage> self(this);
+    auto replying = logic_.reply(text, pictures);
+    const bool sent = co_await replying;
+    // What was sent is now in the conversation; after a failure the bar keeps it.
+    if (self && sent) {
+        sendText_->clear();
+        sendImages_->clear();
+    }
 }

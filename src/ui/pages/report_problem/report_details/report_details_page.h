@@ -1,5 +1,6 @@
 #pragma once
 
+#include <qcoro/qcorotask.h>
 #include <QList>
 #include <QWidget>
 
@@ -28,6 +29,7 @@ public:
 private:
     void showMessages();
     void send();
+    QCoro::Task<void> sendReply(QString text, QStringList pictures);
 
     ReportDetailsLogic& logic_;
     MyAppbar* appBar_;

@@ -1,8 +1,11 @@
 #include "ui/pages/report_problem/report_record_list/report_record_list_logic.h"
 
+#include "base/detached_task.h"
+#include "global/global_state.h"
 #include "network/api/work_ticket_api.h"
-#include "support/unread_tickets.h"
-#include "ui/components/dialog_utils.h"
+#include "support/unread_ticket_flag.h"
+#include "ui/components/loading_request.h"
+#include "ui/components/toast_utils.h"
 #include "ui/pages/report_problem/help_topics.h"
 #include "ui/pages/report_problem/work_ticket_argument.h"
 #include "ui/router/app_pages.h"
@@ -15,26 +18,23 @@ void ReportRecordListLogic::onInit() {
 }
 
 void ReportRecordListLogic::onReady() {
-    QCoro::connect(load(), this, [] {});
+    startDetached(load(), QStringLiteral("problem report list"));
 }
 
 QCoro::Task<void> ReportRecordListLogic::load() {
     QPointer<ReportRecordListLogic> self(this);
-    DialogUtils::showLoading();
     auto request = WorkTicketApi::instance().queryList();
-    const NetResponse response = co_await request;
-    auto dismissal = DialogUtils::dismissDialog();
-    co_await dismissal;
+    auto loading = underLoading(std::move(request));
+    const ApiResult<WorkTicketListResponseEntity> answer = co_await loading;
     if (!self) {
         co_return;
     }
+    // A failed answer leaves the help topics, and the pipeline's message says why.
     std::vector<WorkTicketListResponseData> tickets = HelpTopics::tickets();
-    if (response.isSuccess()) {
-        const auto received =
-            WorkTicketListResponseEntity::fromJson(response.data.value_or(Json())).data;
-        if (received) {
-            tickets.insert(tickets.end(), received->begin(), received->end());
-        }
+    if (!answer) {
+        ToastUtils::show(answer.failure().message);
+    } else if (answer->data) {
+        tickets.insert(tickets.end(), answer->data->begin(), answer->data->end());
     }
     state.tickets.set(std::move(tickets));
 }
@@ -60,8 +60,10 @@ QCoro::Task<void> ReportRecordListLogic::openAndReload(QString route, QVariantMa
         co_return;
     }
     // A conversation just read may have been the last unread one.
-    auto unread = UnreadTickets::refresh();
-    co_await unread;
+    if (GlobalState::instance().isSignIn()) {
+        auto unread = UnreadTicketFlag::refresh();
+        co_await unread;
+    }
     if (self) {
         auto reloading = load();
         co_await reloading;

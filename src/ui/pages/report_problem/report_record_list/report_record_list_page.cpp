@@ -1,7 +1,8 @@
 #include "ui/pages/report_problem/report_record_list/report_record_list_page.h"
 
+#include "base/detached_task.h"
 #include "i18n/messages.h"
-#include "ui/components/divider.h"
+#include "ui/components/divided_column.h"
 #include "ui/components/my_appbar.h"
 #include "ui/components/my_scaffold.h"
 #include "ui/components/rounded_corners_button.h"
@@ -25,9 +26,12 @@ ReportRecordListPage::ReportRecordListPage(ReportRecordListLogic& logic, QWidget
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(list);
+    scroll->viewport()->setAutoFillBackground(false);
+    list->setAutoFillBackground(false);
 
-    add_ = new RoundedCornersButton(QString(),
-                                    [this] { QCoro::connect(logic_.addReport(), this, [] {}); });
+    add_ = new RoundedCornersButton(QString(), [this] {
+        startDetached(logic_.addReport(), QStringLiteral("new problem report"));
+    });
     auto* body = new QWidget;
     auto* layout = new QVBoxLayout(body);
     layout->setContentsMargins(0, 0, 0, 15);
@@ -38,39 +42,32 @@ ReportRecordListPage::ReportRecordListPage(ReportRecordListLogic& logic, QWidget
     button->addWidget(add_);
     layout->addLayout(button);
 
-    appBar_ = new MyAppbar(QString());
-    auto* page = new QVBoxLayout(this);
-    page->setContentsMargins(0, 0, 0, 0);
-    page->addWidget(new MyScaffold(body, appBar_));
+    appBar_ = MyScaffold::fill(this, body);
 
     bindTexts(this, [this] {
-        appBar_->setTitle(translate(QStringLiteral("feedbackRecordList")));
-        add_->setText(translate(QStringLiteral("addReport")));
+        appBar_->setTitle(translate("feedbackRecordList"));
+        add_->setText(translate("addReport"));
         add_->setAccessibleName(add_->text());
+        showTickets();  // the help topics' titles and the ages follow the language
     });
     logic_.state.tickets.listen(this, [this](const auto&) { showTickets(); });
-    showTickets();
 }
 
 void ReportRecordListPage::showTickets() {
-    for (QWidget* old : rows_) {
-        delete old;
-    }
-    for (QWidget* old : separators_) {
-        delete old;
+    if (rowsColumn_) {
+        rowsColumn_->hide();
+        rowsColumn_->deleteLater();
+        rowsColumn_ = nullptr;
     }
     rows_.clear();
-    separators_.clear();
-    int at = 0;
+    rowsColumn_ = new DividedColumn;
     for (const WorkTicketListResponseData& ticket : logic_.state.tickets()) {
-        if (!rows_.isEmpty()) {
-            separators_ << divider();
-            column_->insertWidget(at++, separators_.last());
-        }
         auto* row = new TicketRow(ticket);
-        connect(row, &QAbstractButton::clicked, this,
-                [this, ticket] { QCoro::connect(logic_.openTicket(ticket), this, [] {}); });
-        column_->insertWidget(at++, row);
+        connect(row, &QAbstractButton::clicked, this, [this, ticket] {
+            startDetached(logic_.openTicket(ticket), QStringLiteral("problem report"));
+        });
+        rowsColumn_->addRow(row);
         rows_ << row;
     }
+    column_->insertWidget(0, rowsColumn_);
 }

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QWidget>
 
+class DividedColumn;
 class MyAppbar;
 class QVBoxLayout;
 class ReportRecordListLogic;
@@ -25,7 +26,7 @@ private:
     ReportRecordListLogic& logic_;
     MyAppbar* appBar_;
     QVBoxLayout* column_;
+    DividedColumn* rowsColumn_ = nullptr;
     QList<TicketRow*> rows_;
-    QList<QWidget*> separators_;
     RoundedCornersButton* add_;
 };

@@ -1,5 +1,6 @@
 #include "ui/pages/report_problem/report_record_list/ticket_row.h"
 
+#include "i18n/messages.h"
 #include "support/time_utils.h"
 #include "ui/components/app_colors.h"
 #include "ui/components/focus_ring.h"
@@ -22,12 +23,9 @@ const QColor unreadRed(0xF0, 0x41, 0x41);
 }  // namespace
 
 TicketRow::TicketRow(const WorkTicketListResponseData& ticket, QWidget* parent)
-    : QAbstractButton(parent),
-      ticket_(ticket),
-      unread_(ticket.userReadStatus == QLatin1String("0")) {
+    : Pressable(parent), ticket_(ticket), unread_(ticket.userReadStatus == QLatin1String("0")) {
     setFixedHeight(kHeight);
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::StrongFocus);
     content_ = new QLabel;
     Style::s16w400(AppColors::text).applyTo(content_);
     // The row's width decides how much of the text shows, never the other way round.
@@ -51,7 +49,7 @@ TicketRow::TicketRow(const WorkTicketListResponseData& ticket, QWidget* parent)
         spoken << statusText();
     }
     setAccessibleName(spoken.join(QStringLiteral(", ")));
-    setAccessibleDescription(unread_ ? QStringLiteral("Unread reply") : QString());
+    setAccessibleDescription(unread_ ? translate("unreadReply") : QString());
 }
 
 QString TicketRow::statusText() const {
@@ -69,7 +67,7 @@ void TicketRow::elide() {
 }
 
 void TicketRow::resizeEvent(QResizeEvent* event) {
-    QAbstractButton::resizeEvent(event);
+    Pressable::resizeEvent(event);
     elide();
 }
 
@@ -95,9 +93,5 @@ void TicketRow::paintEvent(QPaintEvent*) {
     painter.setFont(font);
     painter.setPen(Qt::white);
     painter.drawText(badge, Qt::AlignCenter, statusText());
-    if (showsFocusRing(this)) {
-        painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DotLine));
-        painter.drawRect(rect().adjusted(1, 1, -2, -2));
-    }
+    paintFocusRing(painter, this, rect());
 }

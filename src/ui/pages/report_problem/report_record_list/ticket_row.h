@@ -2,14 +2,14 @@
 
 #include "model/work_ticket_records.h"
 
-#include <QAbstractButton>
+#include "ui/components/pressable.h"
 
 class QLabel;
 
 // One row of the ticket list: the unread dot, the first text on one line with its age below,
 // and the status badge. Screen readers hear the text, the age, the status and whether it is
 // unread.
-class TicketRow : public QAbstractButton {
+class TicketRow : public Pressable {
     Q_OBJECT
 public:
     static constexpr int kHeight = 68;

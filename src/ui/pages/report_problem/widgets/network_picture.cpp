@@ -1,18 +1,15 @@
 #include "ui/pages/report_problem/widgets/network_picture.h"
 
 #include "ui/components/focus_ring.h"
+#include "ui/components/network_picture_cache.h"
 #include "ui/components/svg_widget.h"
-#include "ui/pages/report_problem/widgets/picture_cache.h"
 #include "ui/pages/report_problem/widgets/picture_viewer.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QPointer>
 
-NetworkPicture::NetworkPicture(const QString& url, QWidget* parent)
-    : QAbstractButton(parent), url_(url) {
+NetworkPicture::NetworkPicture(const QString& url, QWidget* parent) : Pressable(parent), url_(url) {
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::StrongFocus);
     setAccessibleName(QStringLiteral("Picture"));
     setToolTip(accessibleName());
     fallback_ = SvgWidget::iconImgError(kFallbackWidth);
@@ -28,23 +25,19 @@ NetworkPicture::NetworkPicture(const QString& url, QWidget* parent)
             PictureViewer::open(image_);
         }
     });
-    if (auto known = PictureCache::instance().cached(url_)) {
-        display(*known);
-    } else {
-        QCoro::connect(load(), this, [] {});
-    }
-}
-
-QCoro::Task<void> NetworkPicture::load() {
-    QPointer<NetworkPicture> self(this);
-    auto loading = PictureCache::instance().picture(url_);
-    const QImage image = co_await loading;
-    if (self && !image.isNull()) {
-        display(image);
-    }
+    NetworkPictureCache& cache = NetworkPictureCache::instance();
+    connect(&cache, &NetworkPictureCache::pictureChanged, this, [this](const QString& url) {
+        if (url == url_ && !isLoaded()) {
+            display(NetworkPictureCache::instance().picture(url_));
+        }
+    });
+    display(cache.picture(url_));
 }
 
 void NetworkPicture::display(const QImage& image) {
+    if (image.isNull()) {
+        return;  // still loading, or broken: the error picture stays
+    }
     image_ = image;
     shown_ = image.width() > kMaxWidth ? image.size().scaled(kMaxWidth, 100000, Qt::KeepAspectRatio)
                                        : image.size();
@@ -64,8 +57,5 @@ void NetworkPicture::paintEvent(QPaintEvent*) {
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawImage(rect(), image_);
     }
-    if (showsFocusRing(this)) {
-        painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
-        painter.drawRect(rect().adjusted(1, 1, -1, -1));
-    }
+    paintFocusRing(painter, this, rect());
 }

@@ -1,14 +1,15 @@
 #pragma once
 
-#include <QAbstractButton>
+#include "ui/components/pressable.h"
+
 #include <QImage>
 
 class SvgWidget;
 
-// A picture of a conversation, loaded from its address through the picture cache and at most
-// 200 wide. While it loads, or when it cannot be loaded, the error picture stands in its place.
-// A tap opens it over the whole window.
-class NetworkPicture : public QAbstractButton {
+// A picture of a conversation, loaded from its address through the application's one cache of
+// network pictures, and at most 200 wide. While it loads, or when it cannot be loaded, the error
+// picture stands in its place. A tap opens it over the whole window.
+class NetworkPicture : public Pressable {
     Q_OBJECT
 public:
     static constexpr int kMaxWidth = 200;
@@ -27,7 +28,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QCoro::Task<void> load();
     void display(const QImage& image);
 
     QString url_;

@@ -1,9 +1,12 @@
 #include "ui/pages/report_problem/widgets/nine_image_view.h"
 
+#include "base/detached_task.h"
 #include "i18n/messages.h"
 #include "platform/client_manager.h"
 #include "ui/components/focus_ring.h"
 #include "ui/components/icon_button.h"
+#include "ui/components/pressable.h"
+#include "ui/components/svg_widget.h"
 #include "ui/components/toast_utils.h"
 #include "ui/pages/report_problem/widgets/picture_viewer.h"
 
@@ -18,7 +21,7 @@ namespace {
 constexpr int kSpacing = 8;
 
 // A chosen picture, scaled to fill its tile.
-class PictureTile : public QAbstractButton {
+class PictureTile : public Pressable {
 public:
     PictureTile(const QString& path, int size) {
         image_ = QImage(path);
@@ -27,7 +30,6 @@ public:
         preview_ =
             image_.scaled(size, size, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
         setCursor(Qt::PointingHandCursor);
-        setFocusPolicy(Qt::StrongFocus);
         setAccessibleName(QFileInfo(path).fileName());
         setToolTip(accessibleName());
         connect(this, &QAbstractButton::clicked, this, [this] { PictureViewer::open(image_); });
@@ -39,10 +41,7 @@ protected:
         const QRect source(
             QPoint((preview_.width() - width()) / 2, (preview_.height() - height()) / 2), size());
         painter.drawImage(rect(), preview_, source);
-        if (showsFocusRing(this)) {
-            painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
-            painter.drawRect(rect().adjusted(1, 1, -1, -1));
-        }
+        paintFocusRing(painter, this, rect());
     }
 
 private:
@@ -51,12 +50,11 @@ private:
 };
 
 // The grey-bordered tile with a plus that adds pictures.
-class AddTile : public QAbstractButton {
+class AddTile : public Pressable {
 public:
     explicit AddTile(int size) {
         setFixedSize(size, size);
         setCursor(Qt::PointingHandCursor);
-        setFocusPolicy(Qt::StrongFocus);
         setAccessibleName(QStringLiteral("Add pictures"));
         setToolTip(accessibleName());
     }
@@ -71,10 +69,7 @@ protected:
         const int arm = width() / 6;
         painter.drawLine(centre - QPoint(arm, 0), centre + QPoint(arm, 0));
         painter.drawLine(centre - QPoint(0, arm), centre + QPoint(0, arm));
-        if (showsFocusRing(this)) {
-            painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
-            painter.drawRect(rect().adjusted(1, 1, -1, -1));
-        }
+        paintFocusRing(painter, this, rect());
     }
 };
 
@@ -134,8 +129,7 @@ void NineImageView::add(const QStringList& files) {
         }
     }
     if (!unusable.isEmpty()) {
-        ToastUtils::show(translateArgs(QStringLiteral("pictureUnusable"),
-                                       {unusable.join(QStringLiteral(", "))}));
+        ToastUtils::show(translateArgs("pictureUnusable", {unusable.join(QStringLiteral(", "))}));
     }
     rebuild();
 }
@@ -155,14 +149,14 @@ void NineImageView::rebuild() {
     for (int i = 0; i < images_.size(); ++i) {
         auto* tile = new PictureTile(images_[i], tileSize_);
         auto* close = new IconButton(
-            QStringLiteral(":/svg/common_icon_close.svg"), 14, QColor(),
-            QStringLiteral("Remove picture"),
-            [this, i] {
-                QMetaObject::invokeMethod(
-                    this, [this, i] { remove(i); }, Qt::QueuedConnection);
-            },
-            tile);
+            QStringLiteral("Remove ") + QFileInfo(images_[i]).fileName(),
+            {new SvgWidget(QStringLiteral(":/svg/common_icon_close.svg"), 14)}, tile);
         close->setFixedSize(22, 22);
+        // The tile goes with the rebuild: remove after the click has finished with it.
+        connect(close, &QAbstractButton::clicked, this, [this, i] {
+            QMetaObject::invokeMethod(
+                this, [this, i] { remove(i); }, Qt::QueuedConnection);
+        });
         close->move(tile->width() - close->width(), 0);
         grid_->addWidget(tile, i / kMaxImages, i % kMaxImages);
     }
@@ -170,7 +164,7 @@ void NineImageView::rebuild() {
     if (images_.size() < kMaxImages) {
         auto* add = new AddTile(tileSize_);
         connect(add, &QAbstractButton::clicked, this,
-                [this] { QCoro::connect(choose(), this, [] {}); });
+                [this] { startDetached(choose(), QStringLiteral("picture choice")); });
         grid_->addWidget(add, images_.size() / kMaxImages, images_.size() % kMaxImages);
         addTile_ = add;
     }

@@ -1,5 +1,6 @@
 #include "ui/pages/report_problem/widgets/report_form_page.h"
 
+#include "base/detached_task.h"
 #include "i18n/messages.h"
 #include "ui/components/my_appbar.h"
 #include "ui/components/my_scaffold.h"
@@ -9,12 +10,13 @@
 
 #include <QVBoxLayout>
 
-ReportFormPage::ReportFormPage(QString titleKey, QString hintKey, Submit submit, QWidget* parent)
+ReportFormPage::ReportFormPage(MessageKey titleKey, MessageKey hintKey, Submit submit,
+                               QWidget* parent)
     : QWidget(parent), onSubmit_(std::move(submit)) {
-    appBar_ = new MyAppbar(QString());
     input_ = new ReportInputView;
     submit_ = new RoundedCornersButton(QString(), [this] {
-        QCoro::connect(onSubmit_(input_->text(), input_->selectedImages()), this, [] {});
+        startDetached(onSubmit_(input_->text(), input_->selectedImages()),
+                      QStringLiteral("problem report form"));
     });
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
@@ -26,13 +28,11 @@ ReportFormPage::ReportFormPage(QString titleKey, QString hintKey, Submit submit,
     button->addWidget(submit_);
     column->addLayout(button);
     column->addStretch(1);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new MyScaffold(body, appBar_));
+    appBar_ = MyScaffold::fill(this, body);
     bindTexts(this, [this, titleKey, hintKey] {
         appBar_->setTitle(translate(titleKey));
         input_->setHint(translate(hintKey));
-        submit_->setText(translate(QStringLiteral("submit")));
+        submit_->setText(translate("submit"));
         submit_->setAccessibleName(submit_->text());
     });
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "i18n/message_key.h"
+
 #include <qcoro/qcorotask.h>
 #include <QWidget>
 #include <functional>
@@ -15,8 +17,8 @@ class ReportFormPage : public QWidget {
 public:
     using Submit = std::function<QCoro::Task<void>(QString text, QStringList pictures)>;
 
-    // The title and hint are message keys.
-    ReportFormPage(QString titleKey, QString hintKey, Submit submit, QWidget* parent = nullptr);
+    ReportFormPage(MessageKey titleKey, MessageKey hintKey, Submit submit,
+                   QWidget* parent = nullptr);
 
     ReportInputView* input() const { return input_; }
     RoundedCornersButton* submitButton() const { return submit_; }

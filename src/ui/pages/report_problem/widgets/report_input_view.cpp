@@ -2,7 +2,7 @@
 
 #include "ui/components/app_colors.h"
 #include "ui/components/base_container.h"
-#include "ui/components/divider.h"
+#include "ui/components/divided_column.h"
 #include "ui/components/style.h"
 #include "ui/pages/report_problem/widgets/nine_image_view.h"
 
@@ -14,6 +14,15 @@ namespace {
 
 constexpr int kContentWidth = 375 - 4 * 15;
 
+// `widget` with room above and below it, so the line between the parts keeps its distance.
+QWidget* spaced(QWidget* widget, int above, int below) {
+    auto* box = new QWidget;
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, above, 0, below);
+    layout->addWidget(widget);
+    return box;
+}
+
 }  // namespace
 
 ReportInputView::ReportInputView(QWidget* parent) : QWidget(parent) {
@@ -24,13 +33,9 @@ ReportInputView::ReportInputView(QWidget* parent) : QWidget(parent) {
     text_->setTabChangesFocus(true);
     Style::s14w400(AppColors::text).applyTo(text_);
 
-    auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(10);
-    column->addWidget(images_);
-    column->addWidget(divider());
-    column->addWidget(text_, 1);
+    auto* content = new DividedColumn;
+    content->addRow(spaced(images_, 0, 10));
+    content->addRow(spaced(text_, 10, 0));
     auto* panel = new BaseContainer(content);
     panel->setPaddings(QMargins(15, 0, 15, 15));
     auto* layout = new QVBoxLayout(this);
