@@ -126,11 +126,13 @@ bool LogUtils::rotate() {
     const bool hadOlder = QFileInfo::exists(inLogs(olderArchive));
     if (hadNewer && !replaceFile(inLogs(newerArchive), inLogs(olderArchive))) {
         logFailure(inLogs(newerArchive));
+        QFile::remove(inLogs(nextArchive));
         return false;
     }
     const QString target = hadNewer || hadOlder ? newerArchive : olderArchive;
     if (!replaceFile(inLogs(nextArchive), inLogs(target))) {
         logFailure(inLogs(target));
+        QFile::remove(inLogs(nextArchive));
         return false;
     }
     FileUtils::dropHead(coreLog, coreLogSize);

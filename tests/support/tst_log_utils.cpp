@@ -184,24 +184,43 @@ private slots:
         QCOMPARE(generationOf(inLogs("log2.zip")), QByteArray(rotates ? "generation 3" : ""));
     }
 
-    // A full disk or a folder that cannot be written: the archives and the live logs stay as
-    // they were. A folder in the way of the new archive fails the write whoever runs the test.
+    // A full disk or a folder that cannot be written, met while the new archive is written or
+    // while the generations move: the archives and the live logs stay as they were and nothing
+    // half-written is left behind. A folder in the way fails the step whoever runs the test (the
+    // tests may run as root, for whom no permission is missing).
+    void failedStepChangesNothing_data() {
+        QTest::addColumn<QString>("inTheWay");
+        QTest::addColumn<QByteArray>("older");
+        // What stands at "log1.zip" afterwards: the older generation, or the folder in the way.
+        QTest::addColumn<QByteArray>("olderAfter");
+        QTest::newRow("the new archive cannot be written")
+            << "log_next.zip" << QByteArray("A") << QByteArray("A");
+        QTest::newRow("the newer generation cannot move")
+            << "log1.zip" << QByteArray() << QByteArray("unreadable");
+    }
+
     void failedStepChangesNothing() {
+        QFETCH(QString, inTheWay);
+        QFETCH(QByteArray, older);
+        QFETCH(QByteArray, olderAfter);
         QDir().mkpath(PathConstant::vpnLogDirPath());
-        putMarkedArchive(inLogs("log1.zip"), "A");
+        if (!older.isEmpty()) {
+            putMarkedArchive(inLogs("log1.zip"), older);
+        }
         putMarkedArchive(inLogs("log2.zip"), "B");
-        put(inLogs("log_next.zip") + "/in-the-way", "x");
+        put(inLogs(inTheWay) + "/in-the-way", "x");
         put(PathConstant::vpnLogFilePath(), "keep me");
         loggerManager().writeOperationLog("keep me too");
         const QByteArray operationLog = bytesOf(PathConstant::operationLogPath());
 
         QVERIFY(!rotate());
 
-        QCOMPARE(generationOf(inLogs("log1.zip")), QByteArray("A"));
+        QCOMPARE(generationOf(inLogs("log1.zip")), olderAfter);
         QCOMPARE(generationOf(inLogs("log2.zip")), QByteArray("B"));
         QCOMPARE(bytesOf(PathConstant::vpnLogFilePath()), QByteArray("keep me"));
         QVERIFY(bytesOf(PathConstant::operationLogPath()).startsWith(operationLog));
         QVERIFY(install_->logRecords().last().contains("日志压缩失败"));
+        QCOMPARE(QFileInfo(inLogs("log_next.zip")).isFile(), false);
     }
 
     void uploadArchiveHoldsOnlyTheRotationArchives() {

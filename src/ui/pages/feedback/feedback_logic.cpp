@@ -34,10 +34,10 @@ void FeedbackLogic::copySupportEmail() {
 }
 
 AccountRules::Checks FeedbackLogic::checks(const QString& content, const QString& email) {
-    AccountRules::Checks checks = {{content.trimmed().isEmpty(), "feedbackContentEmpty"}};
+    AccountRules::Checks all = {{content.trimmed().isEmpty(), "feedbackContentEmpty"}};
     const AccountRules::Checks address = AccountRules::emailChecks(email);
-    checks.insert(checks.end(), address.begin(), address.end());
-    return checks;
+    all.insert(all.end(), address.begin(), address.end());
+    return all;
 }
 
 QCoro::Task<void> FeedbackLogic::submit() {
