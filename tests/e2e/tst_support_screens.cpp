@@ -2,25 +2,19 @@
 // window offscreen: a new report with pictures and the logs archive, the unread mark on the
 // settings tab and in the list, the conversation with a reply and the closing, the feedback form
 // with its log upload, the log viewer, the refusals on the way, and README's pictures.
-#include "account/user_utils.h"
 #include "app/nuvro_app.h"
 #include "base/file_utils.h"
-#include "base/local_storage.h"
 #include "base/logger_manager.h"
-#include "config/app_config.h"
 #include "config/path_constant.h"
 #include "global/global_state.h"
-#include "i18n/language.h"
 #include "i18n/messages.h"
 #include "platform/client_manager.h"
 #include "platform/device_utils.h"
-#include "platform/platform_native_utils.h"
 #include "support/desktop_sandbox.h"
 #include "support/file_dialog.h"
 #include "support/reference_service.h"
-#include "support/service_sign_in.h"
+#include "support/signed_in_app.h"
 #include "support/temp_install.h"
-#include "support/update_utils.h"
 #include "support/window_shot.h"
 #include "support/zip_entries.h"
 #include "ui/components/confirm_dialog.h"
@@ -99,13 +93,6 @@ QString md5Of(const QString& path) {
     return QString::fromLatin1(hash.result().toHex());
 }
 
-// Presses a main button as a person does, without waiting out its one-second rule between taps.
-void press(RoundedCornersButton* button) {
-    static qint64 clock = 0;
-    button->setClock([] { return clock += 2000; });
-    QTest::mouseClick(button, Qt::LeftButton);
-}
-
 }  // namespace
 
 class TestSupportScreens : public QObject {
@@ -113,8 +100,8 @@ class TestSupportScreens : public QObject {
 
     DesktopSandbox desktop_;
     ReferenceService service_;
-    std::unique_ptr<TempInstall> install_;
-    std::unique_ptr<NuvroApp> app_;
+    std::unique_ptr<SignedInApp> signedIn_;
+    NuvroApp* app_ = nullptr;
 
     GlobalState& global() { return GlobalState::instance(); }
     Navigator& navigator() { return *app_->navigator(); }
@@ -142,7 +129,7 @@ class TestSupportScreens : public QObject {
         const Json requests = service_.requestsTo(path);
         return requests.empty() ? Json() : requests.back();
     }
-    QString pictures() const { return install_->path() + "/pictures"; }
+    QString pictures() const { return signedIn_->install().path() + "/pictures"; }
     QString writePicture(const QString& name, const QByteArray& bytes) {
         const QString path = pictures() + "/" + name;
         QDir().mkpath(pictures());
@@ -182,7 +169,7 @@ class TestSupportScreens : public QObject {
         if (!list) {
             return nullptr;
         }
-        press(list->addButton());
+        pressMainButton(list->addButton());
         return atRoute(AppPages::reportProblem) ? page<ReportProblemPage>() : nullptr;
     }
     bool choosePictures(NineImageView* grid, const QStringList& names) {
@@ -201,36 +188,22 @@ class TestSupportScreens : public QObject {
 private slots:
     void initTestCase() {
         QVERIFY(service_.start());
-        QString note;
-        AppConfig::instance().environment = service_.clientEnvironment(&note);
+        const QString note = prepareClientFor(service_);
         QVERIFY2(note.isEmpty(), qPrintable(note));
-        PlatformNativeUtils::init();
+        // The picture chooser is the platform client's.
         ClientManager::init();
-        Language::currentLocale().set(QLocale(QLocale::English, QLocale::UnitedStates));
-        global().init(false);
     }
 
     void init() {
-        QVERIFY(service_.reset());
-        install_ = std::make_unique<TempInstall>();
-        LocalStorage::initWithFile(PathConstant::windowsSpFilePath());
-        // The start-up check stays silent: the newest version was declined at an earlier start.
-        UpdateUtils::saveIgnoreVersionName("1.2.0");
-        QVERIFY(!signInThroughApi("alice@nuvro.test", "Passw0rd!", "dev-support").isEmpty());
-        global().signState.set(SignState::signIn());
-        global().hasUnreadTicket.set(false);
-        app_ = std::make_unique<NuvroApp>("en_US");
-        app_->resize(375, 667);
-        app_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(app_.get()));
+        signedIn_ =
+            std::make_unique<SignedInApp>(service_, "alice@nuvro.test", "Passw0rd!", "dev-support");
+        QVERIFY(signedIn_->isReady());
+        app_ = &signedIn_->app();
     }
 
     void cleanup() {
-        app_.reset();
-        global().signState.set(SignState::signOut());
-        UserUtils::userModule().set(std::nullopt);
-        service_.clearRules();
-        install_.reset();
+        app_ = nullptr;
+        signedIn_.reset();
     }
 
     // Two pictures through the system's dialog and the logs archive arrive with their names and
@@ -245,7 +218,7 @@ private slots:
         QVERIFY(form);
 
         // Without a text nothing is packed or sent.
-        press(form->submitButton());
+        pressMainButton(form->submitButton());
         QCOMPARE(toast(), translate("feedbackContentEmpty"));
         QVERIFY(service_.requestsTo(kCreate).empty());
         QVERIFY(!QFileInfo::exists(QDir(PathConstant::vpnLogDirPath()).filePath("log1.zip")));
@@ -253,7 +226,7 @@ private slots:
         QVERIFY(choosePictures(form->input()->images(), {"screen.png", "photo.jpg"}));
         QTRY_COMPARE(form->input()->selectedImages().size(), 2);
         form->input()->textField()->setPlainText("No traffic after waking up");
-        press(form->submitButton());
+        pressMainButton(form->submitButton());
         QVERIFY(atRoute(AppPages::reportRecordList));
         QCOMPARE(toast(), translate("submitSuccess"));
 
@@ -323,7 +296,7 @@ private slots:
         QTRY_COMPARE(form->input()->selectedImages().size(), 1);
         form->input()->textField()->setPlainText("Cannot connect");
 
-        press(form->submitButton());
+        pressMainButton(form->submitButton());
         QTRY_VERIFY_WITH_TIMEOUT(toast().startsWith(expectedToast), 30000);
         QVERIFY(idle());
         QCOMPARE(navigator().currentRoute(), QString(AppPages::reportProblem));
@@ -399,7 +372,7 @@ private slots:
             15000);
         const QString dir = screenshotFolder();
         if (!dir.isEmpty()) {
-            QVERIFY(takeWindowShot(app_.get(), dir, "report_details"));
+            QVERIFY(takeWindowShot(app_, dir, "report_details"));
         }
 
         // The desk has answered, so the question whether it is solved follows.
@@ -414,7 +387,7 @@ private slots:
                 return prompt != nullptr;
             }(),
             ReportDetailsLogic::kPromptDelayMs + 5000);
-        press(prompt->findChild<RoundedCornersButton*>());
+        pressMainButton(prompt->findChild<RoundedCornersButton*>());
         ConfirmDialog* confirm = nullptr;
         QTRY_VERIFY((confirm = qobject_cast<ConfirmDialog*>(dialogs().topDialog())));
         QCOMPARE(confirm->accessibleDescription().isEmpty() ? confirm->accessibleName()
@@ -496,16 +469,16 @@ private slots:
 
         form->contentField()->setPlainText("The app is great");
         form->emailField()->setText("");
-        press(form->submitButton());
+        pressMainButton(form->submitButton());
         QCOMPARE(toast(), translate("emailEmpty"));
         form->emailField()->setText("alice@");
-        press(form->submitButton());
+        pressMainButton(form->submitButton());
         QCOMPARE(toast(), translate("emailInvalid"));
         QVERIFY(service_.requestsTo(kFeedback).empty());
         QVERIFY(service_.requestsTo(kUpload).empty());
 
         form->emailField()->setText("alice.work@nuvro.test");
-        press(form->submitButton());
+        pressMainButton(form->submitButton());
         QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<InfoDialog*>(dialogs().topDialog()), 30000);
         const Json feedback = lastRequestTo(kFeedback);
         QCOMPARE(str(feedback["body"]["problem"]), QString("The app is great"));
@@ -547,7 +520,7 @@ private slots:
         FeedbackPage* form = openFeedback();
         QVERIFY(form);
         form->contentField()->setPlainText("Slow at night");
-        press(form->submitButton());
+        pressMainButton(form->submitButton());
         QTRY_VERIFY_WITH_TIMEOUT(toast().startsWith(expectedToast), 30000);
         QVERIFY(idle());
         QCOMPARE(navigator().currentRoute(), QString(AppPages::feedback));
@@ -592,13 +565,13 @@ private slots:
         QVERIFY(choosePictures(form->input()->images(), {"screen.png", "photo.jpg"}));
         QTRY_COMPARE(form->input()->selectedImages().size(), 2);
         form->input()->textField()->setPlainText("No traffic after waking up");
-        QVERIFY(takeWindowShot(app_.get(), dir, "report_form"));
-        press(form->submitButton());
+        QVERIFY(takeWindowShot(app_, dir, "report_form"));
+        pressMainButton(form->submitButton());
         QVERIFY(atRoute(AppPages::reportRecordList));
         QVERIFY(idle());
         QTRY_COMPARE(page<ReportRecordListPage>()->rows().size(), 4);
         QTest::qWait(2600);  // the thank-you toast has gone
-        QVERIFY(takeWindowShot(app_.get(), dir, "report_list"));
+        QVERIFY(takeWindowShot(app_, dir, "report_list"));
     }
 };
 
