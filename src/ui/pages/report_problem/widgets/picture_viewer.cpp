@@ -1,5 +1,6 @@
 #include "ui/pages/report_problem/widgets/picture_viewer.h"
 
+#include "base/detached_task.h"
 #include "ui/components/dialog_utils.h"
 
 #include <QApplication>
@@ -25,7 +26,8 @@ void PictureViewer::open(const QImage& image) {
 }
 
 void PictureViewer::dismiss() {
-    QCoro::connect(DialogUtils::dismissDialog(QStringLiteral("picture viewer")), this, [] {});
+    startDetached(DialogUtils::dismissDialog(QStringLiteral("picture viewer")),
+                  QStringLiteral("picture viewer"));
 }
 
 void PictureViewer::paintEvent(QPaintEvent*) {
