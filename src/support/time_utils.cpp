@@ -4,8 +4,8 @@
 
 namespace {
 
-QString ago(const char* key, qint64 count) {
-    return translateArgs(QString::fromLatin1(key), {QString::number(count)});
+QString ago(MessageKey key, qint64 count) {
+    return translateArgs(key, {QString::number(count)});
 }
 
 }  // namespace
