@@ -159,7 +159,12 @@ class TestSupportScreens : public QObject {
             return nullptr;
         }
         QTest::mouseClick(list->rows()[row], Qt::LeftButton);
-        if (!atRoute(AppPages::reportDetails) || !idle()) {
+        if (!atRoute(AppPages::reportDetails)) {
+            return nullptr;
+        }
+        // Loaded once the conversation holds at least the report's own entry.
+        auto* logic = qobject_cast<ReportDetailsLogic*>(navigator().currentLogic());
+        if (!QTest::qWaitFor([&] { return !logic->state.messages().empty(); }, 15000) || !idle()) {
             return nullptr;
         }
         return page<ReportDetailsPage>();
@@ -330,10 +335,12 @@ private slots:
         QVERIFY(atRoute(AppPages::reportDetails));
         QVERIFY(idle());
         auto* logic = qobject_cast<ReportDetailsLogic*>(navigator().currentLogic());
-        const auto& messages = logic->state.messages();
-        QVERIFY(std::any_of(messages.begin(), messages.end(), [](const ReportMessage& m) {
-            return m.fromStaff && m.content == "Please try again";
-        }));
+        QTRY_VERIFY([&] {
+            const auto& messages = logic->state.messages();
+            return std::any_of(messages.begin(), messages.end(), [](const ReportMessage& m) {
+                return m.fromStaff && m.content == "Please try again";
+            });
+        }());
         QTRY_VERIFY(!global().hasUnreadTicket());
         navigator().back();
         QVERIFY(atRoute(AppPages::reportRecordList));
