@@ -84,13 +84,11 @@ QByteArray pictureBytes(const QColor& colour, const char* format) {
     return buffer.data();
 }
 
+// The MD5 of a file as the service writes it: 32 lower-case hexadecimal digits.
 QString md5Of(const QString& path) {
     QFile file(path);
-    QCryptographicHash hash(QCryptographicHash::Md5);
-    if (file.open(QIODevice::ReadOnly)) {
-        hash.addData(&file);
-    }
-    return QString::fromLatin1(hash.result().toHex());
+    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex());
 }
 
 }  // namespace
