@@ -30,6 +30,8 @@
 #include "ui/pages/main/main_page.h"
 #include "ui/router/navigator.h"
 
+#include "stall_meter.h"
+
 #include <qcoro/qcorofuture.h>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -54,33 +56,6 @@ double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
 }
-
-// The longest time the UI thread did not get round to a 1-millisecond timer.
-class StallMeter : public QObject {
-public:
-    StallMeter() {
-        timer_.setTimerType(Qt::PreciseTimer);
-        timer_.setInterval(1);
-        QObject::connect(&timer_, &QTimer::timeout, this, [this] {
-            longest_ = std::max(longest_, clock_.nsecsElapsed() / 1e6);
-            clock_.restart();
-        });
-    }
-    void start() {
-        longest_ = 0;
-        clock_.start();
-        timer_.start();
-    }
-    double stop() {
-        timer_.stop();
-        return longest_;
-    }
-
-private:
-    QTimer timer_;
-    QElapsedTimer clock_;
-    double longest_ = 0;
-};
 
 // Runs the event loop until `done` holds; it is checked whenever the connection state changes
 // and whenever `poll` fires.

@@ -11,6 +11,7 @@
 #include "global/global_state.h"
 #include "i18n/language.h"
 #include "platform/user_data_protection.h"
+#include "support/log_utils.h"
 
 #include <QStackedLayout>
 
@@ -39,6 +40,8 @@ void MyAppPrepare::showEvent(QShowEvent* event) {
 QCoro::Task<bool> MyAppPrepare::beforeInit() {
     loggerManager().writeOperationLog(QStringLiteral("初始化开始----") + TimeText::plain());
     LocalStorage::init();
+    // Not awaited: the check and a rotation it may need run in the background.
+    LogUtils::instance().init();
     // Without the user's key the saved sign-in cannot be read, and nothing secret is written.
     co_await UserDataProtection::init();
     installPipelineHooks();

@@ -93,6 +93,25 @@ qint64 FileUtils::lengthSyncOfDirectory(const QString& directory) {
     return total;
 }
 
+bool FileUtils::dropHead(const QString& path, qint64 length) {
+    QFile file(path);
+    if (length <= 0 || !file.exists()) {
+        return true;
+    }
+    if (!file.open(QIODevice::ReadWrite)) {
+        return false;
+    }
+    if (file.size() < length) {
+        return true;
+    }
+    file.seek(length);
+    const QByteArray tail = file.readAll();
+    if (!tail.isEmpty() && (!file.seek(0) || file.write(tail) != tail.size())) {
+        return false;
+    }
+    return file.resize(tail.size());
+}
+
 bool FileUtils::copyFile(const QString& asset, const QString& path) {
     QFile source(asset);
     if (!source.open(QIODevice::ReadOnly) || !makeParent(path)) {

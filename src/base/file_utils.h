@@ -22,6 +22,10 @@ public:
     static QString readFile(const QString& path);
     // The sum of the sizes of all files below the directory; 0 when it does not exist.
     static qint64 lengthSyncOfDirectory(const QString& directory);
+    // Removes the first `length` bytes of the file, keeping what was appended after them. A file
+    // that is now shorter than `length` was emptied by someone else and is left alone. The kept
+    // bytes are written before the file is cut, so a failure half-way duplicates, never loses.
+    static bool dropHead(const QString& path, qint64 length);
     // Writes the bytes of a packaged asset (a resource path such as ":/assets/x") to `path`.
     static bool copyFile(const QString& asset, const QString& path);
 };

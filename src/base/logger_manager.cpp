@@ -37,11 +37,13 @@ QString LoggerPrinter::label(LogLevel level) {
 void LoggerPrinter::clearFileLarger() {
     FileUtils::getFile(filePath_, true);
     if (QFileInfo(filePath_).size() > maxSize_) {
-        QFile file(filePath_);
-        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            file.close();
-        }
+        empty();
     }
+}
+
+void LoggerPrinter::empty() {
+    FileUtils::writeFile(QString(), filePath_);
+    ++emptyings_;
 }
 
 void LoggerPrinter::writeLog(const QString& text, LogLevel level) {
@@ -73,7 +75,19 @@ QStringList LoggerPrinter::readLines() {
 
 void LoggerPrinter::clear() {
     QMutexLocker lock(&mutex_);
-    FileUtils::writeFile(QString(), filePath_);
+    empty();
+}
+
+LogMark LoggerPrinter::mark() {
+    QMutexLocker lock(&mutex_);
+    return {QFileInfo(filePath_).size(), emptyings_};
+}
+
+void LoggerPrinter::dropHead(const LogMark& mark) {
+    QMutexLocker lock(&mutex_);
+    if (mark.emptyings == emptyings_) {
+        FileUtils::dropHead(filePath_, mark.size);
+    }
 }
 
 OperationPrinter::OperationPrinter() : LoggerPrinter(PathConstant::operationLogPath(), kMaxSize) {}
@@ -140,5 +154,16 @@ QStringList LoggerManager::readOperationLogs() {
 void LoggerManager::clearOperationLogs() {
     if (OperationPrinter* target = printer()) {
         target->clear();
+    }
+}
+
+LogMark LoggerManager::operationLogMark() {
+    OperationPrinter* target = printer();
+    return target ? target->mark() : LogMark();
+}
+
+void LoggerManager::dropOperationLogHead(const LogMark& mark) {
+    if (OperationPrinter* target = printer()) {
+        target->dropHead(mark);
     }
 }

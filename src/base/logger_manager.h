@@ -7,6 +7,13 @@
 
 enum class LogLevel { verbose, debug, info, warning, error, wtf };
 
+// A point in a log file between two records: its size then, and how many times the file had
+// been emptied by then.
+struct LogMark {
+    qint64 size = 0;
+    quint64 emptyings = 0;
+};
+
 // Base of the log printers: the file, its size limit and the label of each level.
 class LoggerPrinter {
 public:
@@ -23,12 +30,18 @@ public:
     void writeLog(const QString& text, LogLevel level);
     QStringList readLines();
     void clear();
+    LogMark mark();
+    // Removes the records up to `mark` (archived elsewhere), keeping those written since. Once the
+    // file has been emptied after the mark there is nothing left to remove.
+    void dropHead(const LogMark& mark);
 
 private:
     void clearFileLarger();
+    void empty();
 
     QString filePath_;
     qint64 maxSize_;
+    quint64 emptyings_ = 0;
     QMutex mutex_;
 };
 
@@ -51,6 +64,10 @@ public:
                                  const QString& function, const QString& levelName, int line);
     QStringList readOperationLogs();
     void clearOperationLogs();
+    // With dropOperationLogHead, lets the log be archived up to a mark and then emptied without
+    // losing a record written meanwhile. Without a printer the mark is empty.
+    LogMark operationLogMark();
+    void dropOperationLogHead(const LogMark& mark);
 
     // Drops the printer so that the next call configures it again (tests move the paths).
     void resetPrinter();

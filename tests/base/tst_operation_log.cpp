@@ -2,6 +2,7 @@
 #include "base/file_utils.h"
 #include "base/logger_manager.h"
 #include "config/path_constant.h"
+#include "support/overlay_window.h"
 #include "support/temp_install.h"
 
 #include <QFile>
@@ -135,6 +136,22 @@ private slots:
         for (const QString& line : records) {
             QVERIFY2(whole.match(line).hasMatch(), qPrintable(line));
         }
+    }
+
+    // The log is archived up to a mark between two records and then loses exactly that part; a
+    // log emptied meanwhile (by the size limit or the log page) keeps all it holds now.
+    void droppingTheArchivedHead() {
+        TempInstall install;
+        loggerManager().writeOperationLog("archived");
+        const LogMark archived = loggerManager().operationLogMark();
+        loggerManager().writeOperationLog("written meanwhile");
+        loggerManager().dropOperationLogHead(archived);
+        QCOMPARE(logMessages(install.logRecords()), QStringList({"written meanwhile"}));
+
+        loggerManager().clearOperationLogs();
+        loggerManager().writeOperationLog("after an emptying");
+        loggerManager().dropOperationLogHead(archived);
+        QCOMPARE(logMessages(install.logRecords()), QStringList({"after an emptying"}));
     }
 
     void unwritableLogDoesNotCrash() {

@@ -2,19 +2,13 @@
 // TLS, in the application's window offscreen: the entries open their screens and the unread mark
 // is asked for again when they close; the about screen's update check offers what the service
 // has, a version skipped at start-up included; README's pictures of both screens.
-#include "account/user_utils.h"
 #include "app/nuvro_app.h"
-#include "base/local_storage.h"
 #include "config/app_config.h"
 #include "config/package_info.h"
-#include "config/path_constant.h"
 #include "global/global_state.h"
-#include "i18n/language.h"
-#include "platform/platform_native_utils.h"
 #include "support/desktop_sandbox.h"
 #include "support/reference_service.h"
-#include "support/service_sign_in.h"
-#include "support/temp_install.h"
+#include "support/signed_in_app.h"
 #include "support/update_utils.h"
 #include "support/window_shot.h"
 #include "ui/components/confirm_dialog.h"
@@ -68,13 +62,6 @@ QString message(const ConfirmDialog* dialog) {
                                                      : dialog->accessibleDescription();
 }
 
-// Presses a main button as a person does, without waiting out its one-second rule between taps.
-void press(RoundedCornersButton* button) {
-    static qint64 clock = 0;
-    button->setClock([] { return clock += 2000; });
-    QTest::mouseClick(button, Qt::LeftButton);
-}
-
 }  // namespace
 
 class TestSettingsScreens : public QObject {
@@ -82,8 +69,8 @@ class TestSettingsScreens : public QObject {
 
     DesktopSandbox desktop_;
     ReferenceService service_{{"--tls"}};
-    std::unique_ptr<TempInstall> install_;
-    std::unique_ptr<NuvroApp> app_;
+    std::unique_ptr<SignedInApp> signedIn_;
+    NuvroApp* app_ = nullptr;
 
     GlobalState& global() { return GlobalState::instance(); }
     Navigator& navigator() { return *app_->navigator(); }
@@ -111,36 +98,21 @@ class TestSettingsScreens : public QObject {
 private slots:
     void initTestCase() {
         QVERIFY(service_.start());
-        QString note;
-        AppConfig::instance().environment = service_.clientEnvironment(&note);
+        const QString note = prepareClientFor(service_);
         QVERIFY2(note.isEmpty(), qPrintable(note));
         QVERIFY(AppConfig::instance().environment.apiHost.startsWith("https://"));
-        PlatformNativeUtils::init();
-        Language::currentLocale().set(QLocale(QLocale::English, QLocale::UnitedStates));
-        global().init(false);
     }
 
     void init() {
-        QVERIFY(service_.reset());
-        install_ = std::make_unique<TempInstall>();
-        LocalStorage::initWithFile(PathConstant::windowsSpFilePath());
-        // The start-up check stays silent: the newest version was declined at an earlier start.
-        UpdateUtils::saveIgnoreVersionName("1.2.0");
-        QVERIFY(!signInThroughApi("alice@nuvro.test", "Passw0rd!", "dev-settings").isEmpty());
-        global().signState.set(SignState::signIn());
-        global().hasUnreadTicket.set(false);
-        app_ = std::make_unique<NuvroApp>("en_US");
-        app_->resize(375, 667);
-        app_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(app_.get()));
+        signedIn_ = std::make_unique<SignedInApp>(service_, "alice@nuvro.test", "Passw0rd!",
+                                                  "dev-settings");
+        QVERIFY(signedIn_->isReady());
+        app_ = &signedIn_->app();
     }
 
     void cleanup() {
-        app_.reset();
-        global().signState.set(SignState::signOut());
-        UserUtils::userModule().set(std::nullopt);
-        service_.clearRules();
-        install_.reset();
+        app_ = nullptr;
+        signedIn_.reset();
     }
 
     // The tab shows the account and the mark of the reply alice has not read yet.
@@ -229,7 +201,7 @@ private slots:
         auto* page = qobject_cast<AboutPage*>(navigator().currentPage());
         QVERIFY(page);
         const qint64 since = service_.lastSeq();
-        press(page->checkUpdate());
+        pressMainButton(page->checkUpdate());
         QTRY_COMPARE(service_.requestsTo(kVersionQuery, since).size(), std::size_t(1));
         if (offer.isEmpty()) {
             QTRY_COMPARE(toast(), expectedToast);
@@ -260,9 +232,7 @@ private slots:
         if (dir.isEmpty()) {
             QSKIP("README's pictures are taken under Xvfb with NUVRO_SCREENSHOT_DIR set");
         }
-        const auto take = [&](const QString& name) {
-            QVERIFY(takeWindowShot(app_.get(), dir, name));
-        };
+        const auto take = [&](const QString& name) { QVERIFY(takeWindowShot(app_, dir, name)); };
         SettingsWidget* tab = settingsTab();
         QTRY_VERIFY(tab->feedbackEntry()->hasMark());
         settle();

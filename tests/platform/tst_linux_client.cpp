@@ -1,26 +1,13 @@
 #include "base/file_utils.h"
 #include "platform/image_picker.h"
 #include "platform/linux/linux_client.h"
+#include "support/file_dialog.h"
 
 #include <qcoro/qcorotask.h>
 #include <QApplication>
 #include <QFileDialog>
-#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
-
-namespace {
-
-// Waits for the picture dialog to come up.
-QFileDialog* openDialog() {
-    QFileDialog* dialog = nullptr;
-    const bool shown = QTest::qWaitFor(
-        [&] { return (dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())); },
-        5000);
-    return shown ? dialog : nullptr;
-}
-
-}  // namespace
 
 class TestLinuxClient : public QObject {
     Q_OBJECT
@@ -40,7 +27,7 @@ private slots:
     void pickerOffersJpegsAndPngs() {
         LinuxClient client;
         QCoro::Task<QStringList> picking = client.pickMultiImage();
-        QFileDialog* dialog = openDialog();
+        QFileDialog* dialog = openFileDialog();
         QVERIFY(dialog);
         QCOMPARE(dialog->nameFilters(), QStringList({"JPEGs (*.jpg *.jpeg)", "PNGs (*.png)"}));
         QCOMPARE(dialog->fileMode(), QFileDialog::ExistingFiles);
@@ -51,13 +38,7 @@ private slots:
     void pickerGivesTheChosenFiles() {
         LinuxClient client;
         QCoro::Task<QStringList> picking = client.pickMultiImage();
-        QFileDialog* dialog = openDialog();
-        QVERIFY(dialog);
-        dialog->setDirectory(pictures_.path());
-        auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
-        QVERIFY(name);
-        name->setText("\"beach.jpg\" \"chart.png\"");
-        static_cast<QDialog*>(dialog)->accept();
+        QVERIFY(chooseFiles(pictures_.path(), {"beach.jpg", "chart.png"}));
         QCOMPARE(QCoro::waitFor(std::move(picking)),
                  QStringList({pictures_.filePath("beach.jpg"), pictures_.filePath("chart.png")}));
         QVERIFY(!QApplication::activeModalWidget());

@@ -3,8 +3,8 @@
 #include "config/app_config.h"
 #include "support/local_http_server.h"
 #include "support/temp_install.h"
-#include "ui/components/flag_picture_cache.h"
 #include "ui/components/location_icon.h"
+#include "ui/components/network_picture_cache.h"
 
 #include <QBuffer>
 #include <QSignalSpy>
@@ -78,7 +78,7 @@ private slots:
         const QString url = path.startsWith('/') ? server_.baseUrl() + path : path;
         const qsizetype before = server_.requests.size();
         LocationIcon icon(locationWithIcon(url), 35);
-        QSignalSpy ended(&FlagPictureCache::instance(), &FlagPictureCache::pictureChanged);
+        QSignalSpy ended(&NetworkPictureCache::instance(), &NetworkPictureCache::pictureChanged);
         const QImage loading = drawn(icon);
         if (requested) {
             QTRY_COMPARE(ended.size(), 1);
@@ -93,13 +93,13 @@ private slots:
     void brokenFlagIsFetchedAgainAfterForgetting() {
         const QString path = "/flags/broken.png";
         LocationIcon icon(locationWithIcon(server_.baseUrl() + path + "?retry=1"), 35);
-        QSignalSpy ended(&FlagPictureCache::instance(), &FlagPictureCache::pictureChanged);
+        QSignalSpy ended(&NetworkPictureCache::instance(), &NetworkPictureCache::pictureChanged);
         icon.showsFlag();
         QTRY_COMPARE(ended.size(), 1);
         const qsizetype fetched = server_.requestsTo(path).size();
         icon.showsFlag();
         QCOMPARE(server_.requestsTo(path).size(), fetched);
-        FlagPictureCache::instance().forgetFailures();
+        NetworkPictureCache::instance().forgetFailures();
         icon.showsFlag();
         QTRY_COMPARE(server_.requestsTo(path).size(), fetched + 1);
     }

@@ -3,7 +3,7 @@
 #include "config/app_config.h"
 #include "ui/components/accessibility.h"
 #include "ui/components/app_colors.h"
-#include "ui/components/flag_picture_cache.h"
+#include "ui/components/network_picture_cache.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -33,7 +33,7 @@ LocationIcon::LocationIcon(const DropOffPointsResponseArray& location, int size,
     setFixedSize(size, size);
     // The location's name stands beside the flag wherever it is shown.
     Accessibility::setDecorative(this);
-    connect(&FlagPictureCache::instance(), &FlagPictureCache::pictureChanged, this,
+    connect(&NetworkPictureCache::instance(), &NetworkPictureCache::pictureChanged, this,
             [this](const QString& url) {
                 if (url == iconUrlOf(location_)) {
                     update();
@@ -47,7 +47,7 @@ void LocationIcon::setLocation(const DropOffPointsResponseArray& location) {
 }
 
 bool LocationIcon::showsFlag() const {
-    return !FlagPictureCache::instance().picture(iconUrlOf(location_)).isNull();
+    return !NetworkPictureCache::instance().picture(iconUrlOf(location_)).isNull();
 }
 
 void LocationIcon::paint(QPainter& painter, const QRectF& box,
@@ -58,7 +58,7 @@ void LocationIcon::paint(QPainter& painter, const QRectF& box,
     QPainterPath circle;
     circle.addEllipse(box);
     painter.setClipPath(circle);
-    const QImage flag = FlagPictureCache::instance().picture(iconUrlOf(location));
+    const QImage flag = NetworkPictureCache::instance().picture(iconUrlOf(location));
     if (!flag.isNull()) {
         painter.drawImage(box, flag, centreSquare(flag));
     } else {

@@ -10,14 +10,26 @@
 #include "ui/pages/delete_account/delete_account_page.h"
 #include "ui/pages/device_list/device_list_binding.h"
 #include "ui/pages/device_list/device_list_page.h"
+#include "ui/pages/feedback/feedback_binding.h"
+#include "ui/pages/feedback/feedback_page.h"
 #include "ui/pages/forget_password/forget_password_binding.h"
 #include "ui/pages/forget_password/forget_password_page.h"
 #include "ui/pages/languages/languages_binding.h"
 #include "ui/pages/languages/languages_page.h"
 #include "ui/pages/location_list/location_list_binding.h"
 #include "ui/pages/location_list/location_list_page.h"
+#include "ui/pages/log/log_binding.h"
+#include "ui/pages/log/log_page.h"
 #include "ui/pages/main/main_binding.h"
 #include "ui/pages/main/main_page.h"
+#include "ui/pages/report_problem/add_problem/report_problem_binding.h"
+#include "ui/pages/report_problem/add_problem/report_problem_page.h"
+#include "ui/pages/report_problem/reply_problem/reply_problem_binding.h"
+#include "ui/pages/report_problem/reply_problem/reply_problem_page.h"
+#include "ui/pages/report_problem/report_details/report_details_binding.h"
+#include "ui/pages/report_problem/report_details/report_details_page.h"
+#include "ui/pages/report_problem/report_record_list/report_record_list_binding.h"
+#include "ui/pages/report_problem/report_record_list/report_record_list_page.h"
 #include "ui/pages/set_password/set_password_binding.h"
 #include "ui/pages/set_password/set_password_page.h"
 #include "ui/pages/sign_in/sign_in_binding.h"
@@ -39,6 +51,13 @@ QList<GetPage> AppPages::routes() {
         GetPage::of<LocationListBinding, LocationListPage>(QString::fromLatin1(locationList)),
         GetPage::of<SetPasswordBinding, SetPasswordPage>(QString::fromLatin1(setPassword)),
         GetPage::of<AboutBinding, AboutPage>(QString::fromLatin1(about)),
+        GetPage::of<FeedbackBinding, FeedbackPage>(QString::fromLatin1(feedback)),
+        GetPage::of<LogBinding, LogPage>(QString::fromLatin1(log)),
+        GetPage::of<ReportRecordListBinding, ReportRecordListPage>(
+            QString::fromLatin1(reportRecordList)),
+        GetPage::of<ReportDetailsBinding, ReportDetailsPage>(QString::fromLatin1(reportDetails)),
+        GetPage::of<ReportProblemBinding, ReportProblemPage>(QString::fromLatin1(reportProblem)),
+        GetPage::of<ReplyProblemBinding, ReplyProblemPage>(QString::fromLatin1(replyProblem)),
     };
 }
 

@@ -22,6 +22,10 @@ public:
     static constexpr auto about = "/about";
     static constexpr auto reportRecordList = "/reportRecordList";
     static constexpr auto log = "/log";
+    static constexpr auto feedback = "/feedback";
+    static constexpr auto reportDetails = "/reportDetails";
+    static constexpr auto reportProblem = "/reportProblem";
+    static constexpr auto replyProblem = "/replyProblem";
 
     // Every route, in the order of the table.
     static QList<GetPage> routes();

@@ -2,9 +2,9 @@
 
 #include "base/detached_task.h"
 #include "i18n/messages.h"
-#include "ui/components/flag_picture_cache.h"
 #include "ui/components/my_appbar.h"
 #include "ui/components/my_scaffold.h"
+#include "ui/components/network_picture_cache.h"
 #include "ui/components/rounded_corners_button.h"
 #include "ui/components/texts.h"
 #include "ui/pages/location_list/location_list_logic.h"
@@ -23,7 +23,7 @@ constexpr int kApplyBarHeight = 80;
 LocationListPage::LocationListPage(LocationListLogic& logic, QWidget* parent)
     : QWidget(parent), logic_(logic) {
     // A flag that failed on an earlier visit gets another chance.
-    FlagPictureCache::instance().forgetFailures();
+    NetworkPictureCache::instance().forgetFailures();
 
     model_ = new LocationListModel(logic_, this);
     view_ = new LocationListView;

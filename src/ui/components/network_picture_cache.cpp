@@ -1,4 +1,4 @@
-#include "ui/components/flag_picture_cache.h"
+#include "ui/components/network_picture_cache.h"
 
 #include "base/detached_task.h"
 #include "base/logger_manager.h"
@@ -8,16 +8,17 @@
 #include <QUrl>
 
 namespace {
-// A flag is a few kilobytes; it must not wait behind the long time-out of the update download.
-constexpr std::chrono::milliseconds kFlagTimeout{10000};
+// A flag is a few kilobytes and a conversation's picture a few hundred; neither must wait behind
+// the long time-out of the update download.
+constexpr std::chrono::milliseconds kPictureTimeout{20000};
 }  // namespace
 
-FlagPictureCache& FlagPictureCache::instance() {
-    static FlagPictureCache cache;
+NetworkPictureCache& NetworkPictureCache::instance() {
+    static NetworkPictureCache cache;
     return cache;
 }
 
-QImage FlagPictureCache::picture(const QString& url) {
+QImage NetworkPictureCache::picture(const QString& url) {
     if (const auto it = entries_.constFind(url); it != entries_.constEnd()) {
         return it->image;
     }
@@ -27,18 +28,26 @@ QImage FlagPictureCache::picture(const QString& url) {
         (address.scheme() == QLatin1String("http") || address.scheme() == QLatin1String("https"));
     entries_.insert(url, {fetchable ? Status::loading : Status::broken, QImage()});
     if (fetchable) {
-        startDetached(fetch(url), QStringLiteral("flag picture"));
+        startDetached(fetch(url), QStringLiteral("network picture"));
     }
     return {};
 }
 
-void FlagPictureCache::forgetFailures() {
+bool NetworkPictureCache::isBroken(const QString& url) const {
+    const auto it = entries_.constFind(url);
+    return it != entries_.constEnd() && it->status == Status::broken;
+}
+
+void NetworkPictureCache::forgetFailures() {
     entries_.removeIf([](const auto& entry) { return entry.value().status == Status::broken; });
 }
 
-QCoro::Task<> FlagPictureCache::fetch(QString url) {
-    HttpRequest request{
-        "GET", QUrl(url), {}, std::monostate(), {kFlagTimeout, kFlagTimeout, kFlagTimeout}};
+QCoro::Task<> NetworkPictureCache::fetch(QString url) {
+    HttpRequest request{"GET",
+                        QUrl(url),
+                        {},
+                        std::monostate(),
+                        {kPictureTimeout, kPictureTimeout, kPictureTimeout}};
     auto sending = DioManager::instance().downloadDio.send(std::move(request));
     const HttpResult result = co_await sending;
     Entry entry{Status::broken, QImage()};
@@ -49,7 +58,7 @@ QCoro::Task<> FlagPictureCache::fetch(QString url) {
         entry.status = Status::loaded;
     } else {
         loggerManager().writeOperationLog(
-            QStringLiteral("flag picture broken: ") + redactedUrl(url), LogLevel::warning);
+            QStringLiteral("network picture broken: ") + redactedUrl(url), LogLevel::warning);
     }
     entries_.insert(url, entry);
     emit pictureChanged(url);

@@ -6,17 +6,20 @@
 #include <QObject>
 #include <QString>
 
-// The flag pictures of the locations, fetched from the service's download host on first use
-// and kept for the rest of the run. Only http and https addresses are fetched; any other
-// address, a failed download or bytes that are not a picture count as broken.
-class FlagPictureCache : public QObject {
+// Pictures from the network by address (the locations' flags, the pictures of the problem
+// reports' conversations), fetched on first use and kept for the rest of the run. Only http and
+// https addresses are fetched; any other address, a failed download or bytes that are not a
+// picture count as broken.
+class NetworkPictureCache : public QObject {
     Q_OBJECT
 public:
-    static FlagPictureCache& instance();
+    static NetworkPictureCache& instance();
 
     // The picture when it is here; otherwise null, and the download starts unless it has
     // already started or failed.
     QImage picture(const QString& url);
+    // Whether the download of `url` failed (or the address cannot be fetched).
+    bool isBroken(const QString& url) const;
     // Broken pictures are fetched again on their next use (a screen opened anew).
     void forgetFailures();
 
