@@ -40,6 +40,8 @@
 #include "ui/pages/main/main_tab_button.h"
 #include "ui/router/navigator.h"
 
+#include <linux/capability.h>
+#include <sys/prctl.h>
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
@@ -150,6 +152,7 @@ private slots:
         QVERIFY(service_.reset());
         install_ = std::make_unique<TempInstall>();
         QDir().mkpath(PathConstant::configDirPath());
+        QDir().mkpath(PathConstant::installedConfigDirPath());
         QVERIFY(QFile::copy(referenceCorePath(), PathConstant::windowsExeFilePath()));
         LocalStorage::initWithFile(PathConstant::windowsSpFilePath());
         useProxy(true);
@@ -544,6 +547,21 @@ private slots:
         QVERIFY(runningCores().isEmpty());
         QCOMPARE(proxyMode(), QString("'none'"));
         SystemUtils::closeTray();
+    }
+
+    // Last, since it takes CAP_NET_ADMIN from this test for good. In TUN mode a core without the
+    // permission to make its adapter is not started: the user sees the connect failure, and the
+    // log says what is missing and how it is given.
+    void aTunConnectWithoutThePermission() {
+        useProxy(false);
+        QCOMPARE(prctl(PR_CAPBSET_DROP, CAP_NET_ADMIN, 0, 0, 0), 0);
+        click();
+        QTRY_VERIFY_WITH_TIMEOUT(toastShown(), 15000);
+        QCOMPARE(toast(), QString("Connection failed"));
+        QTRY_COMPARE(states_.join(','), QString("1,0"));
+        QVERIFY(runningCores().isEmpty());
+        QVERIFY2(!log().filter("lacks; the package grants it when it is installed").isEmpty(),
+                 qPrintable(log().join('\n')));
     }
 };
 
