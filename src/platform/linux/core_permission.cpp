@@ -28,7 +28,7 @@ QByteArray statusField(const QByteArray& status, const QByteArray& name) {
 bool hasNetAdmin(const QByteArray& hexMask) {
     bool ok = false;
     const qulonglong mask = hexMask.toULongLong(&ok, 16);
-    return ok && (mask >> kNetAdmin & 1U) != 0;
+    return ok && ((mask >> kNetAdmin) & 1U) != 0;
 }
 
 // Permitted and inheritable bits of the file's first capability word, and its effective flag.
