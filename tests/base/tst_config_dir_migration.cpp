@@ -12,6 +12,11 @@ namespace {
 constexpr QFileDevice::Permissions kOwnerFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 constexpr QFileDevice::Permissions kOwnerDir = kOwnerFile | QFileDevice::ExeOwner;
 
+// The rights of owner, group and others (the "user" bits only repeat the owner's for us).
+QFile::Permissions rightsOf(const QString& path) {
+    return QFile::permissions(path) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
+}
+
 }  // namespace
 
 class TestConfigDirMigration : public QObject {
@@ -44,8 +49,8 @@ private slots:
         QCOMPARE(FileUtils::readFile(to + "/userInfo.json"), "session");
         QCOMPARE(FileUtils::readFile(to + "/logs/nuvro.log"), "core log");
         QVERIFY(!QFileInfo::exists(to + "/nuvro-core-linux-amd64"));
-        QCOMPARE(QFileInfo(to).permissions(), kOwnerDir);
-        QCOMPARE(QFileInfo(to + "/userInfo.json").permissions(), kOwnerFile);
+        QCOMPARE(rightsOf(to), kOwnerDir);
+        QCOMPARE(rightsOf(to + "/userInfo.json"), kOwnerFile);
         // The moved log goes on, with the line that tells of the move.
         const QStringList records = install.logRecords();
         QCOMPARE(records.value(0), "old log");
