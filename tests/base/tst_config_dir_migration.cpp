@@ -1,23 +1,12 @@
 #include "base/config_dir_migration.h"
 #include "base/file_utils.h"
 #include "config/path_constant.h"
+#include "support/file_rights.h"
 #include "support/temp_install.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QTest>
-
-namespace {
-
-constexpr QFileDevice::Permissions kOwnerFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-constexpr QFileDevice::Permissions kOwnerDir = kOwnerFile | QFileDevice::ExeOwner;
-
-// The rights of owner, group and others (the "user" bits only repeat the owner's for us).
-QFile::Permissions rightsOf(const QString& path) {
-    return QFile::permissions(path) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
-}
-
-}  // namespace
 
 class TestConfigDirMigration : public QObject {
     Q_OBJECT

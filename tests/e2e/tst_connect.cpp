@@ -524,6 +524,22 @@ private slots:
         QGuiApplication::setLayoutDirection(Qt::LeftToRight);
     }
 
+    // After every test of the TUN road, since it takes CAP_NET_ADMIN from this test for good
+    // (the tray's exit, which follows, connects in proxy mode). In TUN mode a core without the
+    // permission to make its adapter is not started: the user sees the connect failure, and the
+    // log says what is missing and how it is given.
+    void aTunConnectWithoutThePermission() {
+        useProxy(false);
+        QCOMPARE(prctl(PR_CAPBSET_DROP, CAP_NET_ADMIN, 0, 0, 0), 0);
+        click();
+        QTRY_VERIFY_WITH_TIMEOUT(toastShown(), 15000);
+        QCOMPARE(toast(), QString("Connection failed"));
+        QTRY_COMPARE(states_.join(','), QString("1,0"));
+        QVERIFY(runningCores().isEmpty());
+        QVERIFY2(!log().filter("lacks; the package grants it when it is installed").isEmpty(),
+                 qPrintable(log().join('\n')));
+    }
+
     // The tray's "Exit" while connected stops the core behind the loading indicator first.
     void theTraysExitStopsTheCoreFirst() {
         SystemUtils::initSystemTray(app_.get());
@@ -549,20 +565,6 @@ private slots:
         SystemUtils::closeTray();
     }
 
-    // Last, since it takes CAP_NET_ADMIN from this test for good. In TUN mode a core without the
-    // permission to make its adapter is not started: the user sees the connect failure, and the
-    // log says what is missing and how it is given.
-    void aTunConnectWithoutThePermission() {
-        useProxy(false);
-        QCOMPARE(prctl(PR_CAPBSET_DROP, CAP_NET_ADMIN, 0, 0, 0), 0);
-        click();
-        QTRY_VERIFY_WITH_TIMEOUT(toastShown(), 15000);
-        QCOMPARE(toast(), QString("Connection failed"));
-        QTRY_COMPARE(states_.join(','), QString("1,0"));
-        QVERIFY(runningCores().isEmpty());
-        QVERIFY2(!log().filter("lacks; the package grants it when it is installed").isEmpty(),
-                 qPrintable(log().join('\n')));
-    }
 };
 
 int main(int argc, char* argv[]) {

@@ -6,6 +6,7 @@
 #include "platform/linux/linux_data_protection.h"
 #include "platform/user_data_protection.h"
 #include "support/client_process.h"
+#include "support/file_rights.h"
 #include "support/private_namespace.h"
 #include "support/reference_service.h"
 #include "support/scoped_environment.h"
@@ -24,9 +25,6 @@ const QString kLib = QStringLiteral("usr/lib/nuvro");
 const QString kCore =
     QStringLiteral("/usr/lib/nuvro/data/app/assets/.config/nuvro/nuvro-core-linux-amd64");
 const QString kEntry = QStringLiteral("usr/share/applications/app.nuvro.Nuvro.desktop");
-
-constexpr QFileDevice::Permissions kOwnerFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-constexpr QFileDevice::Permissions kOwnerDir = kOwnerFile | QFileDevice::ExeOwner;
 
 bool run(const QString& program, const QStringList& arguments) {
     QProcess process;
@@ -55,16 +53,13 @@ QStringList snapshot(const QString& root) {
 
 // The user's files: the configuration folder is the user's alone, and so is every file in it.
 QString privacyFault(const QString& configDir) {
-    const auto rights = [](const QString& path) {
-        return QFile::permissions(path) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
-    };
-    if (rights(configDir) != kOwnerDir) {
+    if (rightsOf(configDir) != kOwnerDir) {
         return configDir + " is open to others";
     }
     QDirIterator it(configDir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString file = it.next();
-        if ((rights(file) & ~kOwnerFile) != 0) {
+        if ((rightsOf(file) & ~kOwnerFile) != 0) {
             return file + " is open to others";
         }
     }
