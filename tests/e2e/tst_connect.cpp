@@ -532,8 +532,7 @@ private slots:
         useProxy(false);
         QCOMPARE(prctl(PR_CAPBSET_DROP, CAP_NET_ADMIN, 0, 0, 0), 0);
         click();
-        QTRY_VERIFY_WITH_TIMEOUT(toastShown(), 15000);
-        QCOMPARE(toast(), QString("Connection failed"));
+        QTRY_COMPARE_WITH_TIMEOUT(toast(), QString("Connection failed"), 15000);
         QTRY_COMPARE(states_.join(','), QString("1,0"));
         QVERIFY(runningCores().isEmpty());
         QVERIFY2(!log().filter("lacks; the package grants it when it is installed").isEmpty(),
@@ -564,7 +563,6 @@ private slots:
         QCOMPARE(proxyMode(), QString("'none'"));
         SystemUtils::closeTray();
     }
-
 };
 
 int main(int argc, char* argv[]) {
