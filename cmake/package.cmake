@@ -56,6 +56,9 @@ endif()
 set(NUVRO_PACKAGE_FILE nuvro_${NUVRO_VERSION_NAME}_${NUVRO_PACKAGE_ARCH}.deb)
 set(NUVRO_PACKAGE_DIR ${CMAKE_BINARY_DIR}/package)
 
+# CPack takes the binaries as built (scripts/package builds first): making the package does not
+# run the build again, which would touch the build tree that tests are reading meanwhile.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME nuvro)
 set(CPACK_PACKAGE_VERSION ${NUVRO_VERSION_NAME})
