@@ -42,7 +42,10 @@ void prepareFuzzEnvironment() {
         static char* argv[] = {name, nullptr};
         new QCoreApplication(argc, argv);
     }
+    // The user's files go below HOME's configuration folder: a scratch home keeps them there.
     static QTemporaryDir folder;
+    qputenv("HOME", folder.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", (folder.path() + QStringLiteral("/.config")).toUtf8());
     PathConstant::init(folder.path());
     LocalStorage::initWithFile(PathConstant::windowsSpFilePath());
     PlatformNativeUtils::platformNativeFunction = std::make_unique<LinuxNativeUtils>();

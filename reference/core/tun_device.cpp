@@ -14,6 +14,7 @@
 #include <asio/posix/stream_descriptor.hpp>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <system_error>
 
 namespace {
@@ -21,7 +22,22 @@ namespace {
 constexpr const char* kGatewayAddress = "198.18.0.1";
 constexpr const char* kNetmask = "255.255.0.0";
 
+// Creating and configuring an adapter takes CAP_NET_ADMIN. Without it the reason is spelled out,
+// with the remedy, since "Operation not permitted" alone leaves a user guessing.
+std::string permissionError(const std::string& step) {
+    std::error_code ignored;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", ignored);
+    return step +
+           ": this core lacks the permission to manage network adapters (CAP_NET_ADMIN); "
+           "the package grants it when it is installed, or run "
+           "\"setcap cap_net_admin+ep " +
+           (self.empty() ? std::string("<core>") : self.string()) + "\" as root";
+}
+
 std::string systemError(const std::string& step) {
+    if (errno == EPERM || errno == EACCES) {
+        return permissionError(step);
+    }
     return step + ": " + std::generic_category().message(errno);
 }
 

@@ -1,6 +1,7 @@
 #include "app/environment_phase.h"
 
 #include "app/system_utils.h"
+#include "base/config_dir_migration.h"
 #include "base/detached_task.h"
 #include "base/logger_manager.h"
 #include "config/app_config.h"
@@ -35,6 +36,7 @@ void EnvironmentPhase::run(const Environment& environment, QWidget* window) {
             startDetached(PlatformNativeUtils::closeConnect(), QStringLiteral("closeConnect"));
         };
         PathConstant::init();
+        ConfigDirMigration::run();
         ClientManager::init();
     } catch (const std::exception& error) {
         // The rest of the phase is abandoned without a message; the window still opens.

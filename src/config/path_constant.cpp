@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <atomic>
 
 namespace {
@@ -18,6 +19,26 @@ QString& configDir() {
     static QString dir;
     return dir;
 }
+
+QString& coreProfileDir() {
+    static QString dir;
+    return dir;
+}
+
+#ifndef Q_OS_WIN
+// The folder that holds the user's ".config": the parent of XDG_CONFIG_HOME when that is an
+// absolute path ending in ".config", else the home folder. The core only knows its
+// configuration as "<USERPROFILE>/.config/nuvro", so a configuration home of another name could
+// not be handed to it; the client then keeps to "~/.config" as well.
+QString userProfileDir() {
+    const QString configHome = QDir::cleanPath(qEnvironmentVariable("XDG_CONFIG_HOME"));
+    if (QDir::isAbsolutePath(configHome) &&
+        QFileInfo(configHome).fileName() == QStringLiteral(".config")) {
+        return QFileInfo(configHome).absolutePath();
+    }
+    return QDir::homePath();
+}
+#endif
 
 std::atomic<bool>& ready() {
     static std::atomic<bool> flag{false};
@@ -39,7 +60,12 @@ QString PathConstant::join(std::initializer_list<QString> parts) {
 void PathConstant::init(const QString& dir) {
     installDir() = QDir::toNativeSeparators(dir.isEmpty() ? QCoreApplication::applicationDirPath()
                                                           : QDir(dir).absolutePath());
-    configDir() = join({assetsDirPath(), QStringLiteral(".config"), QStringLiteral("nuvro")});
+#ifdef Q_OS_WIN
+    coreProfileDir() = assetsDirPath();
+#else
+    coreProfileDir() = QDir::toNativeSeparators(userProfileDir());
+#endif
+    configDir() = join({coreProfileDir(), QStringLiteral(".config"), QStringLiteral("nuvro")});
     ready() = true;
 }
 
@@ -51,6 +77,7 @@ void PathConstant::reset() {
     ready() = false;
     installDir().clear();
     configDir().clear();
+    coreProfileDir().clear();
 }
 
 void PathConstant::setUseDerirezeQuery(std::function<bool()> query) {
@@ -110,7 +137,15 @@ QString PathConstant::dbFilePath() {
 }
 
 QString PathConstant::windowsExeFilePath() {
-    return join({configDir(), coreExecutableName()});
+    return join({installedConfigDirPath(), coreExecutableName()});
+}
+
+QString PathConstant::coreProfileDirPath() {
+    return coreProfileDir();
+}
+
+QString PathConstant::installedConfigDirPath() {
+    return join({assetsDirPath(), QStringLiteral(".config"), QStringLiteral("nuvro")});
 }
 
 QString PathConstant::rgeoipFilePath() {

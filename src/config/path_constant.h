@@ -7,8 +7,10 @@
 // their parts on every call and create nothing.
 class PathConstant {
 public:
-    // Fixes the configuration folder below the installation folder (the executable's folder
-    // unless `installDir` is given, as tests do) and then sets the paths-ready flag.
+    // Fixes the installation folder (the executable's folder unless `installDir` is given, as
+    // tests do) and the configuration folder, then sets the paths-ready flag. On Windows the
+    // configuration folder lies below the installation; on Linux it is the user's own,
+    // "$XDG_CONFIG_HOME/nuvro" (by default "~/.config/nuvro"), read from the environment here.
     static void init(const QString& installDir = QString());
     static bool isReady();
     // Forgets the paths again; tests use it to start from scratch.
@@ -30,8 +32,17 @@ public:
     static QString vpnLogFilePath();
     static QString iosTunnelPerformancePath();
     static QString dbFilePath();
-    // The core program, installed inside the configuration folder.
+    // The core program. On Windows it is installed inside the configuration folder; on Linux it
+    // stays in the installation's own copy of that folder (installedConfigDirPath).
     static QString windowsExeFilePath();
+    // What the core is given as "USERPROFILE": the folder below which it finds the
+    // configuration folder as ".config/nuvro". The assets folder on Windows, the user's home
+    // (the parent of the configuration home) on Linux.
+    static QString coreProfileDirPath();
+    // "<assets>/.config/nuvro" in the installation. On Windows it is the configuration folder;
+    // on Linux it holds only packaged files (the core), and the user's files that a build of the
+    // earlier layout left there are moved to the configuration folder once.
+    static QString installedConfigDirPath();
     // The default-interface library; Windows only, the empty string elsewhere.
     static QString rgeoipFilePath();
 

@@ -4,24 +4,13 @@
 #include "base/local_storage.h"
 #include "base/logger_manager.h"
 #include "config/path_constant.h"
+#include "support/file_rights.h"
 #include "support/temp_install.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
-
-namespace {
-
-constexpr QFile::Permissions kOwnerFile = QFile::ReadOwner | QFile::WriteOwner;
-constexpr QFile::Permissions kOwnerDir = kOwnerFile | QFile::ExeOwner;
-
-// The rights as the owner, the group and others see them (the "user" bits mirror the owner's).
-QFile::Permissions rightsOf(const QString& path) {
-    return QFile::permissions(path) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
-}
-
-}  // namespace
 
 class TestFileUtils : public QObject {
     Q_OBJECT

@@ -157,7 +157,7 @@ private slots:
     void unwritableLogDoesNotCrash() {
         TempInstall install;
         // The configuration folder is taken by a plain file, so the log cannot be created.
-        QDir().mkpath(PathConstant::assetsDirPath() + "/.config");
+        QDir().mkpath(QFileInfo(PathConstant::configDirPath()).absolutePath());
         QVERIFY(FileUtils::writeFile("x", PathConstant::configDirPath()));
         loggerManager().writeOperationLog("lost");
         QVERIFY(loggerManager().readOperationLogs().isEmpty());

@@ -184,7 +184,7 @@ private slots:
         // The service offers no newer client: its update question would sit over the screens.
         QVERIFY(service_.patchState({{"versions", {{"linux", Json::array()}}}}));
         install_ = std::make_unique<ClientProcess>();
-        PathConstant::init(install_->installDir());
+        install_->initPaths();
         loggerManager().resetPrinter();
         protection_ = std::make_unique<ScopedDataProtection>();
         LocalStorage::init();

@@ -41,6 +41,8 @@
 #include "ui/pages/main/main_tab_button.h"
 #include "ui/router/navigator.h"
 
+#include <linux/capability.h>
+#include <sys/prctl.h>
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
@@ -151,6 +153,7 @@ private slots:
         QVERIFY(service_.reset());
         install_ = std::make_unique<TempInstall>();
         QDir().mkpath(PathConstant::configDirPath());
+        QDir().mkpath(PathConstant::installedConfigDirPath());
         QVERIFY(QFile::copy(referenceCorePath(), PathConstant::windowsExeFilePath()));
         LocalStorage::initWithFile(PathConstant::windowsSpFilePath());
         useProxy(true);
@@ -565,6 +568,21 @@ private slots:
         }
         Language::currentLocale().set(QLocale(QLocale::English, QLocale::UnitedStates));
         QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+    }
+
+    // After every test of the TUN road, since it takes CAP_NET_ADMIN from this test for good
+    // (the tray's exit, which follows, connects in proxy mode). In TUN mode a core without the
+    // permission to make its adapter is not started: the user sees the connect failure, and the
+    // log says what is missing and how it is given.
+    void aTunConnectWithoutThePermission() {
+        useProxy(false);
+        QCOMPARE(prctl(PR_CAPBSET_DROP, CAP_NET_ADMIN, 0, 0, 0), 0);
+        click();
+        QTRY_COMPARE_WITH_TIMEOUT(toast(), QString("Connection failed"), 15000);
+        QTRY_COMPARE(states_.join(','), QString("1,0"));
+        QVERIFY(runningCores().isEmpty());
+        QVERIFY2(!log().filter("lacks; the package grants it when it is installed").isEmpty(),
+                 qPrintable(log().join('\n')));
     }
 
     // The tray's "Exit" while connected stops the core behind the loading indicator first.

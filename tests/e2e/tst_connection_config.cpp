@@ -140,7 +140,7 @@ private slots:
         // The core finds its configuration below "USERPROFILE", as the client starts it.
         QProcessEnvironment key;
         key.insert("BRIMSEL_ENCRYPT_PWD_KEY", AppConfig::instance().environment.aesKey);
-        CoreRun core(PathConstant::assetsDirPath(), key);
+        CoreRun core(PathConstant::coreProfileDirPath(), key);
         const QString log = PathConstant::vpnLogFilePath();
         QVERIFY2(QTest::qWaitFor([&] { return FileUtils::readFile(log).contains("core running"); },
                                  10000),

@@ -39,6 +39,7 @@ class CoreInstall {
 public:
     CoreInstall() {
         QDir().mkpath(PathConstant::configDirPath());
+        QDir().mkpath(PathConstant::installedConfigDirPath());
         QFile::copy(referenceCorePath(), PathConstant::windowsExeFilePath());
         LocalStorage::initWithFile(PathConstant::windowsSpFilePath());
         GlobalState::instance().connectState.set(ConnectState::connecting);
@@ -169,7 +170,7 @@ private slots:
         const qint64 pid = install.corePid();
         QVERIFY(pid > 0);
         const QList<QByteArray> environment = environmentOf(pid).split('\0');
-        QVERIFY(environment.contains("USERPROFILE=" + PathConstant::assetsDirPath().toUtf8()));
+        QVERIFY(environment.contains("USERPROFILE=" + PathConstant::coreProfileDirPath().toUtf8()));
         QVERIFY(environment.contains("BRIMSEL_ENCRYPT_PWD=TRUE"));
         QVERIFY(environment.contains("BRIMSEL_ENCRYPT_PWD_KEY=qlmwzp2v3c8kbhxo"));
         QCOMPARE(getsid(static_cast<pid_t>(pid)), static_cast<pid_t>(pid));
@@ -313,10 +314,11 @@ private slots:
 
     void theClientEndsALeftoverCoreAndSettlesOnTheDesktop() {
         ClientProcess client;
-        const QString home = client.installDir() + "/home";
+        const QString home = client.home();
         QDir().mkpath(home + "/Desktop");
-        const QString installedCore = client.configDir() + "/" + PathConstant::coreExecutableName();
-        QDir().mkpath(client.configDir());
+        const QString coreDir = client.installDir() + "/data/app/assets/.config/nuvro";
+        const QString installedCore = coreDir + "/" + PathConstant::coreExecutableName();
+        QDir().mkpath(coreDir);
         QVERIFY(QFile::copy(referenceCorePath(), installedCore));
         CoreProfile profile;
         profile.writeConfig(proxyModeConfig(freeLoopbackPort()));

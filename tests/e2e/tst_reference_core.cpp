@@ -4,6 +4,9 @@
 #include "support/private_namespace.h"
 #include "support/reference_core.h"
 
+#include <linux/capability.h>
+#include <sys/prctl.h>
+#include <QFileInfo>
 #include <QNetworkInterface>
 #include <QNetworkProxy>
 #include <QProcess>
@@ -264,6 +267,23 @@ private slots:
 
         core.signal(SIGINT);
         QCOMPARE(core.waitForExit(2000), 0);
+        QVERIFY(!QNetworkInterface::interfaceFromName("nuvro0").isValid());
+    }
+
+    // A core installed without its capability says so, with the remedy, instead of a bare
+    // "Operation not permitted".
+    void saysWhatIsMissingWithoutThePermission() {
+        NUVRO_REQUIRE_PRIVATE_NAMESPACE();
+        CoreProfile profile;
+        profile.writeConfig(tunModeConfig(freeLoopbackPort()));
+        CoreRun core(profile.path(), {}, [] { prctl(PR_CAPBSET_DROP, CAP_NET_ADMIN, 0, 0, 0); });
+        QCOMPARE(core.waitForExit(), 4);
+        QVERIFY2(profile.logText().contains(
+                     "TUN mode failed: cannot create the adapter nuvro0: this core lacks the "
+                     "permission to manage network adapters (CAP_NET_ADMIN); the package grants "
+                     "it when it is installed, or run \"setcap cap_net_admin+ep " +
+                     QFileInfo(referenceCorePath()).canonicalFilePath() + "\" as root"),
+                 qPrintable(profile.logText()));
         QVERIFY(!QNetworkInterface::interfaceFromName("nuvro0").isValid());
     }
 };

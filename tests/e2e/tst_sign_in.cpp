@@ -134,11 +134,11 @@ private slots:
         QVERIFY(service_.reset());
         // The files of an installation that a real client can start on again.
         install_ = std::make_unique<ClientProcess>();
-        PathConstant::init(install_->installDir());
+        install_->initPaths();
         loggerManager().resetPrinter();
         auto protection = std::make_unique<LinuxDataProtection>(
             std::make_unique<KeychainSecretStore>("Nuvro", "user-data-key"),
-            install_->installDir() + "/home/.local/share/nuvro/user-data.key");
+            install_->home() + "/.local/share/nuvro/user-data.key");
         QVERIFY(QCoro::waitFor(protection->prepare()));
         UserDataProtection::install(std::move(protection));
         LocalStorage::init();

@@ -1,18 +1,23 @@
 #include "support/client_process.h"
 
 #include "base/file_utils.h"
+#include "config/path_constant.h"
 #include "support/build_tree.h"
 #include "support/private_namespace.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 
-ClientProcess::ClientProcess() : environment_(QProcessEnvironment::systemEnvironment()) {
+ClientProcess::ClientProcess(const QString& program)
+    : program_(program.isEmpty() ? dir_.filePath("nuvro") : program),
+      installDir_(QFileInfo(QFileInfo(program_).canonicalFilePath()).absolutePath()),
+      environment_(QProcessEnvironment::systemEnvironment()) {
     environment_.insert("QT_QPA_PLATFORM", "offscreen");
-    environment_.insert("HOME", dir_.filePath("home"));
-    environment_.insert("XDG_CONFIG_HOME", dir_.filePath("home/.config"));
+    environment_.insert("HOME", home());
+    environment_.insert("XDG_CONFIG_HOME", home() + "/.config");
     environment_.insert("XDG_DATA_HOME", dir_.filePath("home/.local/share"));
     environment_.insert("XDG_RUNTIME_DIR", dir_.filePath("runtime"));
     // System proxy changes land in a key file of the scratch home, not in the user's desktop.
@@ -25,7 +30,10 @@ ClientProcess::ClientProcess() : environment_(QProcessEnvironment::systemEnviron
     QDir().mkpath(dir_.filePath("runtime"));
     QFile::setPermissions(dir_.filePath("runtime"),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QFile::copy(builtFile(QStringLiteral("nuvro")), dir_.filePath("nuvro"));
+    if (program.isEmpty()) {
+        QFile::copy(builtFile(QStringLiteral("nuvro")), program_);
+        installDir_ = dir_.path();
+    }
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process_.setStandardOutputFile(QProcess::nullDevice());
 }
@@ -37,8 +45,20 @@ ClientProcess::~ClientProcess() {
     }
 }
 
+QString ClientProcess::home() const {
+    return dir_.filePath("home");
+}
+
 QString ClientProcess::configDir() const {
-    return dir_.filePath("data/app/assets/.config/nuvro");
+    return home() + "/.config/nuvro";
+}
+
+void ClientProcess::initPaths() {
+    ownEnvironment_.clear();
+    ownEnvironment_.push_back(std::make_unique<ScopedEnvironmentVariable>("HOME", home().toUtf8()));
+    ownEnvironment_.push_back(std::make_unique<ScopedEnvironmentVariable>(
+        "XDG_CONFIG_HOME", (home() + "/.config").toUtf8()));
+    PathConstant::init(installDir_);
 }
 
 QString ClientProcess::operationLogPath() const {
@@ -46,7 +66,7 @@ QString ClientProcess::operationLogPath() const {
 }
 
 void ClientProcess::writeEnvironment(const QByteArray& json) {
-    FileUtils::writeFile(QString::fromUtf8(json), dir_.filePath("environment.json"));
+    FileUtils::writeFile(QString::fromUtf8(json), installDir_ + "/environment.json");
 }
 
 void ClientProcess::setEnvironmentVariable(const QString& name, const QString& value) {
@@ -61,7 +81,7 @@ bool ClientProcess::start(const QStringList& arguments) {
     }
     process_.setProcessEnvironment(environment_);
     process_.setWorkingDirectory(dir_.path());
-    process_.start(dir_.filePath("nuvro"), arguments);
+    process_.start(program_, arguments);
     return process_.waitForStarted(10000);
 }
 
@@ -71,7 +91,7 @@ int ClientProcess::startAgain(const QStringList& arguments, int timeoutMs) {
     again.setWorkingDirectory(dir_.path());
     again.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     again.setStandardOutputFile(QProcess::nullDevice());
-    again.start(dir_.filePath("nuvro"), arguments);
+    again.start(program_, arguments);
     if (!again.waitForFinished(timeoutMs)) {
         again.kill();
         again.waitForFinished(5000);

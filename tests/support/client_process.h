@@ -1,18 +1,31 @@
 #pragma once
 
+#include "support/scoped_environment.h"
+
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
+#include <memory>
+#include <vector>
 
-// The real client executable, copied into a throw-away installation folder and started there
-// offscreen, as a user would start a fresh copy of build/bin.
+// The real client executable started offscreen for a scratch user whose home lies in a
+// throw-away folder. By default build/bin's client is copied into that folder, as a user would
+// start a fresh copy of build/bin; given a `program`, that installed client is started as it is.
 class ClientProcess {
 public:
-    ClientProcess();
+    explicit ClientProcess(const QString& program = QString());
     ~ClientProcess();
 
-    QString installDir() const { return dir_.path(); }
+    // The folder of the client's executable.
+    QString installDir() const { return installDir_; }
+    // The scratch user's home (HOME; XDG_CONFIG_HOME is its ".config").
+    QString home() const;
+    // The user's configuration folder: "~/.config/nuvro" of the scratch home.
     QString configDir() const;
+    // Points this test process at the client's files, as the client's own start would: HOME
+    // and XDG_CONFIG_HOME become the scratch user's (until this object goes), then
+    // PathConstant::init on the client's installation.
+    void initPaths();
     QString operationLogPath() const;
     // Writes environment.json beside the executable.
     void writeEnvironment(const QByteArray& json);
@@ -31,6 +44,9 @@ public:
 
 private:
     QTemporaryDir dir_;
+    QString program_;
+    QString installDir_;
     QProcess process_;
     QProcessEnvironment environment_;
+    std::vector<std::unique_ptr<ScopedEnvironmentVariable>> ownEnvironment_;
 };

@@ -64,7 +64,8 @@ bool CoreProfile::waitForLog(const QString& text, int timeoutMs) const {
     return false;
 }
 
-CoreRun::CoreRun(const QString& userProfile, const QProcessEnvironment& extra) {
+CoreRun::CoreRun(const QString& userProfile, const QProcessEnvironment& extra,
+                 const std::function<void()>& childSetup) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("USERPROFILE", userProfile);
     environment.insert("BRIMSEL_ENCRYPT_PWD", "TRUE");
@@ -74,6 +75,9 @@ CoreRun::CoreRun(const QString& userProfile, const QProcessEnvironment& extra) {
     // The core echoes its log on standard error; the log file is what the tests read.
     process_.setStandardOutputFile(QProcess::nullDevice());
     process_.setStandardErrorFile(QProcess::nullDevice());
+    if (childSetup) {
+        process_.setChildProcessModifier(childSetup);
+    }
     process_.start(referenceCorePath());
 }
 

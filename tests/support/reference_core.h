@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
+#include <functional>
 
 // The reference core as the build installs it.
 QString referenceCorePath();
@@ -34,10 +35,12 @@ private:
 };
 
 // A core started with `userProfile` as "USERPROFILE" and the rest of the environment the client
-// gives it, plus `extra`; killed when it is still running at the end.
+// gives it, plus `extra`; `childSetup` runs in the child before the core is executed (to take a
+// capability from it, say). Killed when it is still running at the end.
 class CoreRun {
 public:
-    explicit CoreRun(const QString& userProfile, const QProcessEnvironment& extra = {});
+    explicit CoreRun(const QString& userProfile, const QProcessEnvironment& extra = {},
+                     const std::function<void()>& childSetup = {});
     ~CoreRun();
     CoreRun(const CoreRun&) = delete;
     CoreRun& operator=(const CoreRun&) = delete;

@@ -5,6 +5,9 @@
 #include "config/path_constant.h"
 
 TempInstall::TempInstall() {
+    environment_.push_back(std::make_unique<ScopedEnvironmentVariable>("HOME", home().toUtf8()));
+    environment_.push_back(std::make_unique<ScopedEnvironmentVariable>(
+        "XDG_CONFIG_HOME", (home() + "/.config").toUtf8()));
     PathConstant::init(dir_.path());
     loggerManager().resetPrinter();
 }
@@ -12,6 +15,7 @@ TempInstall::TempInstall() {
 TempInstall::~TempInstall() {
     loggerManager().resetPrinter();
     PathConstant::reset();
+    environment_.clear();
 }
 
 QStringList TempInstall::logRecords() const {

@@ -8,6 +8,8 @@
 // What the core start needs, handed to its worker by value: the worker touches nothing else.
 struct CoreStartMessage {
     QString assetsDirPath;
+    // The core's "USERPROFILE": its configuration lies below it as ".config/nuvro".
+    QString coreProfileDirPath;
     QString configFilePath;
     QString windowsExeFilePath;
     bool isUseProxy = false;

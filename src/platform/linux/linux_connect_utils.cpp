@@ -33,9 +33,9 @@ QString yesNo(bool value) {
 }
 
 // The client's environment with the core's three variables put in place of any earlier ones.
-std::vector<QByteArray> coreEnvironment(const QString& assetsDirPath, const QString& passwordKey) {
+std::vector<QByteArray> coreEnvironment(const QString& profileDirPath, const QString& passwordKey) {
     const std::vector<std::pair<QByteArray, QByteArray>> own = {
-        {"USERPROFILE", assetsDirPath.toLocal8Bit()},
+        {"USERPROFILE", profileDirPath.toLocal8Bit()},
         {"BRIMSEL_ENCRYPT_PWD", "TRUE"},
         {"BRIMSEL_ENCRYPT_PWD_KEY", passwordKey.toUtf8()},
     };
@@ -99,11 +99,11 @@ bool waitForEnd(int handle, pid_t pid, std::chrono::milliseconds timeout) {
 
 }  // namespace
 
-bool LinuxConnectUtils::connect(const QString& assetsDirPath, const QString& exePath,
+bool LinuxConnectUtils::connect(const QString& profileDirPath, const QString& exePath,
                                 const QString& passwordKey) {
     log(QStringLiteral("cmd----\"") + exePath + QLatin1Char('"'));
     const int error =
-        LinuxCreateProcessUtils::spawn(exePath, {}, coreEnvironment(assetsDirPath, passwordKey));
+        LinuxCreateProcessUtils::spawn(exePath, {}, coreEnvironment(profileDirPath, passwordKey));
     if (error != 0) {
         log(QStringLiteral("bool connect:错误码---------------") + QString::number(error),
             LogLevel::error);

@@ -16,10 +16,10 @@ public:
     static constexpr std::chrono::milliseconds kStopGrace{2000};
 
     // Starts the core at `exePath` in a session of its own, without arguments, with the client's
-    // environment plus "USERPROFILE" = `assetsDirPath` (its configuration lies below it),
+    // environment plus "USERPROFILE" = `profileDirPath` (its configuration lies below it),
     // "BRIMSEL_ENCRYPT_PWD" = "TRUE" and "BRIMSEL_ENCRYPT_PWD_KEY" = `passwordKey`. Its standard
     // streams go to /dev/null; it writes its own log. True when the process was created.
-    static bool connect(const QString& assetsDirPath, const QString& exePath,
+    static bool connect(const QString& profileDirPath, const QString& exePath,
                         const QString& passwordKey);
 
     // Asks the running core to end (SIGINT), waits up to the grace for it, then kills it; a core

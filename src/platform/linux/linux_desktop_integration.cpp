@@ -30,6 +30,24 @@ bool writeEntry(const QString& path, const QString& text,
     return true;
 }
 
+// A desktop-entry string value as the text it stands for.
+QString unescapedValue(const QString& value) {
+    QString text;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        if (value[i] != '\\' || i + 1 == value.size()) {
+            text += value[i];
+            continue;
+        }
+        const QChar next = value[++i];
+        text += next == 's'   ? QChar(' ')
+                : next == 'n' ? QChar('\n')
+                : next == 't' ? QChar('\t')
+                : next == 'r' ? QChar('\r')
+                              : next;
+    }
+    return text;
+}
+
 // A text as a desktop-entry string value (no line breaks can occur here).
 QString entryValue(const QString& text) {
     QString value = text;
@@ -83,6 +101,48 @@ QString LinuxDesktopIntegration::withDefaultHandler(const QString& mimeApps,
     }
     lines.insert(end, entry);
     return lines.join('\n') + '\n';
+}
+
+QString LinuxDesktopIntegration::execTarget(const QString& exec) {
+    QString program;
+    const QString text = exec.trimmed();
+    if (text.startsWith('"')) {
+        for (qsizetype i = 1; i < text.size() && text[i] != '"'; ++i) {
+            if (text[i] == '\\' && i + 1 < text.size()) {
+                ++i;
+            }
+            program += text[i];
+        }
+    } else {
+        program = text.section(' ', 0, 0);
+    }
+    if (program.isEmpty() || QDir::isAbsolutePath(program)) {
+        return program;
+    }
+    return QStandardPaths::findExecutable(program);
+}
+
+bool LinuxDesktopIntegration::packageEntryLaunchesThis() {
+    const QString userApplications =
+        QStandardPaths::writableLocation(QStandardPaths::ApplicationsLocation);
+    const QString running = QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath();
+    for (const QString& folder :
+         QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation)) {
+        if (QFileInfo(folder) == QFileInfo(userApplications)) {
+            continue;
+        }
+        const QString entry = QDir(folder).filePath(QString::fromLatin1(kPackageEntryFile));
+        for (const QString& line : FileUtils::readFile(entry).split('\n')) {
+            if (line.startsWith(QStringLiteral("Exec="))) {
+                const QString target = execTarget(unescapedValue(line.mid(5)));
+                if (!target.isEmpty() && QFileInfo(target).canonicalFilePath() == running) {
+                    return true;
+                }
+                break;
+            }
+        }
+    }
+    return false;
 }
 
 bool LinuxDesktopIntegration::createShortcut(const QString& appName) {

@@ -7,6 +7,17 @@ class LinuxDesktopIntegration {
 public:
     // The name of the desktop entry that opens the client's URLs.
     static constexpr const char* kSchemeHandlerFile = "nuvro-url-handler.desktop";
+    // The desktop entry that the package installs: the launcher in the menu and the handler of
+    // the client's URLs in one.
+    static constexpr const char* kPackageEntryFile = "app.nuvro.Nuvro.desktop";
+
+    // True when the package's entry, in a system applications folder (not the user's), starts
+    // the running executable. The client then writes no launcher or URL handler of its own,
+    // which would show the client twice.
+    static bool packageEntryLaunchesThis();
+    // The program that an entry's Exec value starts (its first word, quotes and escapes
+    // removed), found on PATH when it is a bare name; empty when there is none.
+    static QString execTarget(const QString& exec);
 
     // Replaces the launcher "<appName>.desktop" on the user's desktop with one that starts the
     // running executable in its folder. Nothing when the user has no desktop folder.

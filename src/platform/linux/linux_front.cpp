@@ -1,5 +1,6 @@
 #include "platform/linux/linux_front.h"
 
+#include "base/logger_manager.h"
 #include "platform/linux/linux_client.h"
 #include "platform/linux/linux_data_protection.h"
 #include "platform/linux/linux_desktop_integration.h"
@@ -31,7 +32,10 @@ std::unique_ptr<DataProtection> LinuxFront::createDataProtection() {
 }
 
 void LinuxFront::registerUrlScheme(const QString& scheme, const QString& appName) {
-    LinuxDesktopIntegration::registerUrlScheme(scheme, appName);
+    // The package's entry already handles the scheme for every user.
+    if (!LinuxDesktopIntegration::packageEntryLaunchesThis()) {
+        LinuxDesktopIntegration::registerUrlScheme(scheme, appName);
+    }
 }
 
 QCoro::Task<void> LinuxFront::endLeftoverCore() {
@@ -47,6 +51,12 @@ void LinuxFront::listenNetwork() {
 }
 
 QCoro::Task<void> LinuxFront::createShortcut(QString appName) {
-    LinuxDesktopIntegration::createShortcut(appName);
+    if (LinuxDesktopIntegration::packageEntryLaunchesThis()) {
+        loggerManager().writeOperationLog(
+            QStringLiteral("started from the installed package: its desktop entry is the "
+                           "launcher and URL handler, none of our own is written"));
+    } else {
+        LinuxDesktopIntegration::createShortcut(appName);
+    }
     co_return;
 }

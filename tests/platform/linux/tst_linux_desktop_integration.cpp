@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTest>
 
 class TestLinuxDesktopIntegration : public QObject {
@@ -94,6 +95,55 @@ private slots:
         QVERIFY(gio.waitForFinished(10000));
         QVERIFY2(gio.readAllStandardOutput().contains(LinuxDesktopIntegration::kSchemeHandlerFile),
                  gio.readAllStandardError().constData());
+    }
+
+    void findsTheProgramOfAnExecValue_data() {
+        QTest::addColumn<QString>("exec");
+        QTest::addColumn<QString>("program");
+        QTest::newRow("bare name on PATH") << "sh %u" << QStandardPaths::findExecutable("sh");
+        QTest::newRow("absolute") << "/opt/nuvro/nuvro %u"
+                                  << "/opt/nuvro/nuvro";
+        QTest::newRow("quoted with escapes") << "\"/x/a b/\\$n\" %u"
+                                             << "/x/a b/$n";
+        QTest::newRow("not on PATH") << "no-such-program-here %u" << QString();
+        QTest::newRow("empty") << "" << QString();
+    }
+    void findsTheProgramOfAnExecValue() {
+        QFETCH(QString, exec);
+        QFETCH(QString, program);
+        QCOMPARE(LinuxDesktopIntegration::execTarget(exec), program);
+    }
+
+    // The package's entry keeps the client from writing launchers of its own only when it is
+    // a system entry that starts this very program.
+    void recognisesThePackagesEntry_data() {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("exec");
+        QTest::addColumn<bool>("packaged");
+        const QString self =
+            LinuxDesktopIntegration::execProgram(QCoreApplication::applicationFilePath());
+        QTest::newRow("system entry starting this program") << "system" << self + " %u" << true;
+        QTest::newRow("system entry starting another") << "system"
+                                                       << "/usr/bin/true %u" << false;
+        QTest::newRow("entry in the user's folder") << "user" << self + " %u" << false;
+        QTest::newRow("no entry") << "" << QString() << false;
+    }
+    void recognisesThePackagesEntry() {
+        QFETCH(QString, folder);
+        QFETCH(QString, exec);
+        QFETCH(bool, packaged);
+        DesktopSandbox sandbox;
+        const QString system = sandbox.home() + "/system";
+        const ScopedEnvironmentVariable dataDirs("XDG_DATA_DIRS", system.toUtf8());
+        const QString applications = folder == "user"
+                                         ? sandbox.home() + "/.local/share/applications"
+                                         : system + "/applications";
+        if (!folder.isEmpty()) {
+            QVERIFY(FileUtils::writeFile(
+                "[Desktop Entry]\nType=Application\nName=Nuvro\nExec=" + exec + "\n",
+                applications + '/' + LinuxDesktopIntegration::kPackageEntryFile));
+        }
+        QCOMPARE(LinuxDesktopIntegration::packageEntryLaunchesThis(), packaged);
     }
 };
 
