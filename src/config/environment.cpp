@@ -78,7 +78,10 @@ Environment Environment::load(const QString& path, QString* note) {
         return defaults;
     }
     Environment env;
-    for (const auto& [key, value] : json.items()) {
+    for (const auto& item : json.items()) {
+        // Named copies, not structured bindings: some compilers cannot capture those.
+        const std::string& key = item.key();
+        const Json& value = item.value();
         const auto& table = overrides();
         auto it = std::find_if(table.begin(), table.end(),
                                [&key](const Override& o) { return key == o.key; });
