@@ -48,6 +48,8 @@ DioManager::DioManager()
 }
 
 QCoro::Task<std::optional<HttpFailure>> DioManager::download(QString url, QString savePath,
-                                                             DownloadProgress progress) {
-    return downloadDio.download(QUrl(url), savePath, std::move(progress), downloadTimeouts);
+                                                             DownloadProgress progress,
+                                                             qint64 knownSize) {
+    return downloadDio.download(QUrl(url), savePath, std::move(progress), downloadTimeouts,
+                                knownSize);
 }

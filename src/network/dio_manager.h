@@ -19,9 +19,9 @@ public:
     HttpTimeouts downloadTimeouts{downloadTimeout, downloadTimeout, downloadTimeout};
 
     // Downloads with `downloadDio`; progress reports received and total bytes (total -1 while
-    // unknown).
+    // unknown). `knownSize` is the size the file must have, or 0 when it is not known.
     QCoro::Task<std::optional<HttpFailure>> download(QString url, QString savePath,
-                                                     DownloadProgress progress);
+                                                     DownloadProgress progress, qint64 knownSize);
 
 private:
     DioManager();

@@ -351,7 +351,8 @@ QCoro::Task<HttpResult> HttpClient::send(HttpRequest request) {
 
 QCoro::Task<std::optional<HttpFailure>> HttpClient::download(QUrl url, QString savePath,
                                                              DownloadProgress progress,
-                                                             HttpTimeouts timeouts) {
+                                                             HttpTimeouts timeouts,
+                                                             qint64 knownSize) {
     QDir().mkpath(QFileInfo(savePath).absolutePath());
     QSaveFile file(savePath);
     if (!file.open(QIODevice::WriteOnly)) {
@@ -361,8 +362,8 @@ QCoro::Task<std::optional<HttpFailure>> HttpClient::download(QUrl url, QString s
     netRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                             QNetworkRequest::NoLessSafeRedirectPolicy);
     ReplyHolder reply(manager_.get(netRequest));
-    // A download goes to disk as it arrives, so only the time limits apply.
-    TransferWatchdog watchdog(reply.get(), timeouts, 0);
+    // A download goes to disk as it arrives; its size is limited only when it is known.
+    TransferWatchdog watchdog(reply.get(), timeouts, knownSize);
     bool writeFailed = false;
     QObject::connect(reply.get(), &QNetworkReply::readyRead, reply.get(), [&] {
         if (file.write(reply->readAll()) < 0) {

@@ -83,10 +83,12 @@ public:
     QCoro::Task<HttpResult> send(HttpRequest request);
 
     // Streams `url` into `savePath` (folders created, an earlier file replaced only when the
-    // download completes) within `timeouts`. Gives the failure, or nothing on success.
+    // download completes) within `timeouts`. A download that grows beyond `knownSize` (when it
+    // is above 0) fails as too large without taking more of the disk. Gives the failure, or
+    // nothing on success.
     QCoro::Task<std::optional<HttpFailure>> download(QUrl url, QString savePath,
                                                      DownloadProgress progress,
-                                                     HttpTimeouts timeouts);
+                                                     HttpTimeouts timeouts, qint64 knownSize);
 
     QNetworkAccessManager& manager() { return manager_; }
 

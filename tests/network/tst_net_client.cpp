@@ -471,7 +471,8 @@ private slots:
             url("/files/new_version.zip"), target, [&](qint64 received, qint64 total) {
                 lastReceived = received;
                 lastTotal = total;
-            }));
+            },
+            0));
         QVERIFY(!failure);
         QCOMPARE(QFileInfo(target).size(), qint64(300000));
         QCOMPARE(lastReceived, qint64(300000));
@@ -479,9 +480,16 @@ private slots:
 
         // A failed download keeps the earlier file.
         const auto missing =
-            QCoro::waitFor(DioManager::instance().download(url("/files/gone.zip"), target, {}));
+            QCoro::waitFor(DioManager::instance().download(url("/files/gone.zip"), target, {}, 0));
         QVERIFY(missing);
         QCOMPARE(missing->type, HttpErrorType::badResponse);
+        QCOMPARE(QFileInfo(target).size(), qint64(300000));
+
+        // A file larger than its record says is cut off, and the earlier file stays.
+        const auto tooLarge = QCoro::waitFor(
+            DioManager::instance().download(url("/files/new_version.zip"), target, {}, 1000));
+        QVERIFY(tooLarge);
+        QCOMPARE(tooLarge->toText(), QString("[unknown] the answer is too large"));
         QCOMPARE(QFileInfo(target).size(), qint64(300000));
     }
 };

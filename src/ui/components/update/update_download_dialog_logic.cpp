@@ -49,7 +49,7 @@ QCoro::Task<void> UpdateDownloadDialogLogic::downloadZip() {
         }
     };
     QCoro::Task<std::optional<HttpFailure>> download =
-        DioManager::instance().download(url, archive, progress);
+        DioManager::instance().download(url, archive, progress, record_.apkSize.get());
     const std::optional<HttpFailure> failure = co_await download;
     if (!self) {
         co_return;
