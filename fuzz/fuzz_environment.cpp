@@ -8,6 +8,7 @@
 #include "platform/platform_native_utils.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QTemporaryDir>
 
 namespace {
@@ -47,6 +48,8 @@ void prepareFuzzEnvironment() {
     qputenv("HOME", folder.path().toUtf8());
     qputenv("XDG_CONFIG_HOME", (folder.path() + QStringLiteral("/.config")).toUtf8());
     PathConstant::init(folder.path());
+    // As on an installed client, the configuration folder exists before any file in it is read.
+    QDir().mkpath(PathConstant::configDirPath());
     LocalStorage::initWithFile(PathConstant::windowsSpFilePath());
     PlatformNativeUtils::platformNativeFunction = std::make_unique<LinuxNativeUtils>();
     ClientManager::client = std::make_unique<FuzzClient>();

@@ -5,12 +5,10 @@
 #include "account/user_utils.h"
 #include "config/path_constant.h"
 
-#include <QDir>
 #include <QFile>
 
 NUVRO_FUZZ_TARGET(user_file) {
     const QString path = PathConstant::userInfoFilePath();
-    QDir().mkpath(PathConstant::configDirPath());
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         return;
