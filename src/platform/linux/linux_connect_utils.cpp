@@ -24,6 +24,8 @@ extern char** environ;
 
 namespace {
 
+constexpr std::chrono::milliseconds kKillTeardown{1000};
+
 void log(const QString& message, LogLevel level = LogLevel::info) {
     loggerManager().writeOperationLog(message, level);
 }
@@ -132,6 +134,9 @@ void LinuxConnectUtils::stopCore(const std::function<ProcessLookup()>& lookupCor
     if (isCore && !waitForEnd(handle, pid, kStopGrace)) {
         log(QStringLiteral("SIGKILL---") + yesNo(sendSignal(handle, pid, SIGKILL)) +
             QLatin1Char(' '));
+        // A killed process is gone only once the kernel has torn it down, which takes a while on
+        // a busy machine; the stop is over when the core no longer runs.
+        waitForEnd(handle, pid, kKillTeardown);
     }
     if (handle >= 0) {
         ::close(handle);
