@@ -117,9 +117,8 @@ private slots:
         const CheckVersionResponseData record = answer->data->front();
         QCOMPARE(record.versionName.get(), QStringLiteral("1.2.0"));
         const QString path = install_.path() + "/new_version.zip";
-        const auto failure = QCoro::waitFor(
-            DioManager::instance().download(record.downloadURL.get(), path, [](qint64, qint64) {},
-                                             record.apkSize.get()));
+        const auto failure = QCoro::waitFor(DioManager::instance().download(
+            record.downloadURL.get(), path, [](qint64, qint64) {}, record.apkSize.get()));
         QVERIFY(!failure);
         QFile archive(path);
         QVERIFY(archive.open(QIODevice::ReadOnly));

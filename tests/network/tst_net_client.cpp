@@ -468,7 +468,8 @@ private slots:
         qint64 lastReceived = 0;
         qint64 lastTotal = 0;
         const auto failure = QCoro::waitFor(DioManager::instance().download(
-            url("/files/new_version.zip"), target, [&](qint64 received, qint64 total) {
+            url("/files/new_version.zip"), target,
+            [&](qint64 received, qint64 total) {
                 lastReceived = received;
                 lastTotal = total;
             },
