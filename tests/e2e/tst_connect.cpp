@@ -16,6 +16,7 @@
 #include "i18n/messages.h"
 #include "platform/client_manager.h"
 #include "platform/linux/linux_process_utils.h"
+#include "platform/linux/linux_proxy_utils.h"
 #include "platform/platform_native_utils.h"
 #include "support/desktop_sandbox.h"
 #include "support/echo_server.h"
@@ -200,6 +201,9 @@ private slots:
         QCOMPARE(DesktopSandbox::setting(kProxySchema + ".http", "port"), QString::number(port));
         QCOMPARE(runningCores().size(), 1);
 
+        // Connected means the core runs; it takes connections once it says so in its log.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            FileUtils::readFile(PathConstant::vpnLogFilePath()).contains("core running"), 10000);
         EchoServer server;
         const QByteArray body = randomBytes(32 * 1024);
         QCOMPARE(postThroughProxy(QNetworkProxy(QNetworkProxy::HttpProxy, "127.0.0.1", port),
@@ -311,14 +315,16 @@ private slots:
         } else if (failure == "no core") {
             QVERIFY(QFile::remove(PathConstant::windowsExeFilePath()));
         }
-        // Without its schemas the desktop's settings take no proxy.
-        std::optional<ScopedEnvironmentVariable> noSchemas;
+        // With a folder where the user's own proxy settings would be saved, ours cannot go in.
+        const QString proxyBackup = LinuxProxyUtils::backupFilePath();
         if (failure == "no proxy") {
-            noSchemas.emplace("XDG_DATA_DIRS", desktop_.home().toUtf8());
+            QVERIFY(QDir().mkpath(proxyBackup));
         }
         click();
         QTRY_VERIFY_WITH_TIMEOUT(toastShown(), 15000);
-        noSchemas.reset();
+        if (failure == "no proxy") {
+            QVERIFY(QDir(proxyBackup).removeRecursively());
+        }
         QCOMPARE(toast(), message);
         QTRY_COMPARE(states_.join(','), states);
         QVERIFY(global().isUnConnected());

@@ -33,11 +33,13 @@ namespace {
 
 const QString kProxySchema = "org.gnome.system.proxy";
 
-// An installation with the reference core in place, its settings, and the desktop kept in a
-// sandbox; the connection state starts as connecting, as the connect controller leaves it.
+// An installation with the reference core in place, its settings, and the sandbox's desktop
+// proxy at its defaults; the connection state starts as connecting, as the connect controller
+// leaves it.
 class CoreInstall {
 public:
     CoreInstall() {
+        DesktopSandbox::resetProxy();
         QDir().mkpath(PathConstant::configDirPath());
         QDir().mkpath(PathConstant::installedConfigDirPath());
         QFile::copy(referenceCorePath(), PathConstant::windowsExeFilePath());
@@ -92,7 +94,6 @@ public:
 
 private:
     TempInstall install_;
-    DesktopSandbox desktop_;
     LinuxNativeUtils front_;
 };
 
@@ -148,6 +149,8 @@ private:
 
 class TestCoreControl : public QObject {
     Q_OBJECT
+
+    DesktopSandbox desktop_;
 
 private slots:
     void proxyModeStartCarryTrafficAndStop() {

@@ -1,7 +1,25 @@
 #include "support/desktop_sandbox.h"
 
+#include "platform/linux/desktop_settings.h"
+
 #include <QDir>
-#include <QProcess>
+
+namespace {
+
+int& sandboxesMade() {
+    static int made = 0;
+    return made;
+}
+
+void requireOneSandbox() {
+    if (sandboxesMade() != 1) {
+        qFatal(
+            "GSettings keeps the key file of the first sandbox: make one DesktopSandbox per "
+            "test program that reads or changes settings");
+    }
+}
+
+}  // namespace
 
 DesktopSandbox::DesktopSandbox() {
     QDir().mkpath(desktopDir());
@@ -13,21 +31,33 @@ DesktopSandbox::DesktopSandbox() {
     set("XDG_DATA_HOME", dir_.filePath(".local/share"));
     set("XDG_CACHE_HOME", dir_.filePath(".cache"));
     set("GSETTINGS_BACKEND", "keyfile");
+    if (++sandboxesMade() == 1) {
+        DesktopSettings::prepare();
+    }
 }
 
 QString DesktopSandbox::setting(const QString& schema, const QString& key) {
-    QProcess tool;
-    tool.start("gsettings", {"get", schema, key});
-    if (!tool.waitForFinished(10000) || tool.exitCode() != 0) {
-        return {};
-    }
-    return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
+    requireOneSandbox();
+    const QString name = schema + ' ' + key;
+    QString error;
+    const auto values = DesktopSettings::read({name}, error);
+    return values ? values->at(name) : QString();
 }
 
 bool DesktopSandbox::changeSetting(const QString& schema, const QString& key,
                                    const QString& value) {
-    QProcess tool;
-    tool.start("gsettings", {"set", schema, key, value});
-    return tool.waitForFinished(10000) && tool.exitStatus() == QProcess::NormalExit &&
-           tool.exitCode() == 0;
+    requireOneSandbox();
+    QString error;
+    return DesktopSettings::write({{schema + ' ' + key, value}}, error);
+}
+
+bool DesktopSandbox::resetProxy() {
+    requireOneSandbox();
+    QString error;
+    return DesktopSettings::write({{"org.gnome.system.proxy.http host", "''"},
+                                   {"org.gnome.system.proxy.http port", "0"},
+                                   {"org.gnome.system.proxy.https host", "''"},
+                                   {"org.gnome.system.proxy.https port", "0"},
+                                   {"org.gnome.system.proxy mode", "'none'"}},
+                                  error);
 }

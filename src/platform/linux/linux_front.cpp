@@ -1,6 +1,7 @@
 #include "platform/linux/linux_front.h"
 
 #include "base/logger_manager.h"
+#include "platform/linux/desktop_settings.h"
 #include "platform/linux/linux_client.h"
 #include "platform/linux/linux_data_protection.h"
 #include "platform/linux/linux_desktop_integration.h"
@@ -14,6 +15,10 @@
 
 std::unique_ptr<PlatformFront> PlatformFront::create() {
     return std::make_unique<LinuxFront>();
+}
+
+LinuxFront::LinuxFront() {
+    DesktopSettings::prepare();
 }
 
 std::unique_ptr<PlatformNativeFunction> LinuxFront::createNativeFunction() {

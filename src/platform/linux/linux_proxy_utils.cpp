@@ -4,14 +4,11 @@
 #include "base/json_text.h"
 #include "base/logger_manager.h"
 #include "config/path_constant.h"
+#include "platform/linux/desktop_settings.h"
 
 #include <QFile>
-#include <QProcess>
 
 namespace {
-
-constexpr auto kSchema = "org.gnome.system.proxy";
-constexpr int kToolTimeoutMs = 5000;
 
 const QString kMode = QStringLiteral("org.gnome.system.proxy mode");
 const QString kHttpHost = QStringLiteral("org.gnome.system.proxy.http host");
@@ -28,27 +25,6 @@ void logFailure(const QString& reason) {
 
 void log(const QString& message) {
     loggerManager().writeOperationLog(QStringLiteral("system proxy: ") + message);
-}
-
-// Runs `gsettings` with `arguments`; the standard output, or nothing with the reason logged.
-std::optional<QString> runTool(const QStringList& arguments) {
-    QProcess tool;
-    tool.start(QStringLiteral("gsettings"), arguments);
-    if (!tool.waitForStarted(kToolTimeoutMs)) {
-        logFailure(QStringLiteral("gsettings: ") + tool.errorString());
-        return std::nullopt;
-    }
-    if (!tool.waitForFinished(kToolTimeoutMs)) {
-        tool.kill();
-        tool.waitForFinished();
-        logFailure(QStringLiteral("gsettings did not answer"));
-        return std::nullopt;
-    }
-    if (tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0) {
-        logFailure(QString::fromLocal8Bit(tool.readAllStandardError()).trimmed());
-        return std::nullopt;
-    }
-    return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
 }
 
 // A text as a GVariant string literal.
@@ -187,41 +163,27 @@ bool LinuxProxyUtils::cancelProxy() {
 }
 
 std::optional<LinuxProxyUtils::Settings> LinuxProxyUtils::readSettings() {
-    const auto listed = runTool({QStringLiteral("list-recursively"), QString::fromLatin1(kSchema)});
-    if (!listed) {
-        return std::nullopt;
-    }
-    // One line per key: "<schema> <key> <value>".
-    Settings settings;
-    for (const QString& line : listed->split('\n')) {
-        const qsizetype schemaEnd = line.indexOf(' ');
-        const qsizetype keyEnd = line.indexOf(' ', schemaEnd + 1);
-        if (schemaEnd > 0 && keyEnd > schemaEnd) {
-            const QString key = line.left(keyEnd);
-            if (kKeys.contains(key)) {
-                settings[key] = line.mid(keyEnd + 1);
-            }
-        }
-    }
-    if (settings.size() != std::size_t(kKeys.size())) {
-        logFailure(QStringLiteral("the proxy settings are incomplete"));
-        return std::nullopt;
+    QString error;
+    auto settings = DesktopSettings::read(kKeys, error);
+    if (!settings) {
+        logFailure(error);
     }
     return settings;
 }
 
 bool LinuxProxyUtils::writeSettings(const Settings& settings) {
+    std::vector<std::pair<QString, QString>> values;
     for (const QString& key : kKeys) {
-        const auto value = settings.find(key);
-        if (value == settings.end()) {
-            continue;
-        }
-        const qsizetype space = key.indexOf(' ');
-        if (!runTool({QStringLiteral("set"), key.left(space), key.mid(space + 1), value->second})) {
-            return false;
+        if (const auto value = settings.find(key); value != settings.end()) {
+            values.emplace_back(key, value->second);
         }
     }
-    // A session without a lasting backend accepts a change and forgets it; read it back.
+    QString error;
+    if (!DesktopSettings::write(values, error)) {
+        logFailure(error);
+        return false;
+    }
+    // A dconf service that refused the change leaves the earlier values in place.
     const auto written = readSettings();
     if (!written) {
         return false;

@@ -6,8 +6,8 @@
 #include <optional>
 
 // The desktop's system proxy through GSettings (org.gnome.system.proxy), as GNOME and the
-// browsers that follow it read it. Each change is made with the `gsettings` tool, so it goes to
-// whichever settings backend the user's session uses. Blocks for as long as the tool runs.
+// browsers that follow it read it, written in this process to whichever settings backend the
+// user's session uses. Blocks until the backend has taken a change.
 //
 // The user's own proxy is borrowed, not overwritten: before the client's proxy goes in, the
 // settings it replaces are saved in a file of the configuration folder, and withdrawing the
@@ -29,8 +29,7 @@ public:
     static QString backupFilePath();
 
 private:
-    // "<schema> <key>" → the value as gsettings prints it (a GVariant text), for the keys the
-    // client writes.
+    // "<schema> <key>" → the value as a GVariant text, for the keys the client writes.
     using Settings = std::map<QString, QString>;
 
     static std::optional<Settings> readSettings();

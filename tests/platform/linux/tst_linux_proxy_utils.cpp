@@ -1,5 +1,6 @@
-// The system proxy through the real gsettings tool, kept in a key file of a throw-away home: the
+// The system proxy through the real GSettings, kept in a key file of a throw-away home: the
 // client's proxy goes in over the user's own settings and gives them back.
+#include "base/file_utils.h"
 #include "config/path_constant.h"
 #include "platform/linux/linux_front.h"
 #include "platform/linux/linux_proxy_utils.h"
@@ -9,13 +10,14 @@
 #include <qcoro/qcorotask.h>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTest>
 
 namespace {
 
 const QString kProxy = "org.gnome.system.proxy";
 
-// Mode, then host and port of HTTP and of HTTPS, as gsettings prints them.
+// Mode, then host and port of HTTP and of HTTPS, as GVariant texts.
 using ProxySettings = QStringList;
 const ProxySettings kNone = {"'none'", "''", "0", "''", "0"};
 const ProxySettings kUsersOwn = {"'manual'", "'proxy.example.org'", "3128", "'proxy.example.org'",
@@ -48,12 +50,36 @@ QString lastRecord(const TempInstall& install) {
     return records.isEmpty() ? QString() : records.last();
 }
 
+// Set in a run of this program that finds no settings schemas.
+constexpr auto kWithoutSchemas = "NUVRO_TEST_WITHOUT_SCHEMAS";
+
+// Runs `function` of this program again in a process that finds no settings schemas: GIO reads
+// the installed ones once per process.
+bool passesWithoutSchemas(const QString& function) {
+    QTemporaryDir noSchemas;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_DATA_DIRS", noSchemas.path());
+    environment.remove("GSETTINGS_SCHEMA_DIR");
+    environment.insert(kWithoutSchemas, "1");
+    QProcess run;
+    run.setProcessEnvironment(environment);
+    run.setProcessChannelMode(QProcess::ForwardedChannels);
+    run.start(QCoreApplication::applicationFilePath(), {function});
+    return run.waitForFinished(60000) && run.exitStatus() == QProcess::NormalExit &&
+           run.exitCode() == 0;
+}
+
 }  // namespace
 
 class TestLinuxProxyUtils : public QObject {
     Q_OBJECT
 
+    DesktopSandbox sandbox_;
+
 private slots:
+    // Each test starts from the desktop's own defaults.
+    void init() { QVERIFY(DesktopSandbox::resetProxy()); }
+
     void pointsHttpAndHttpsAtTheCoreThenGivesTheUsersOwnBack_data() {
         QTest::addColumn<ProxySettings>("users");
         QTest::newRow("no proxy of the user's") << kNone;
@@ -62,7 +88,6 @@ private slots:
     void pointsHttpAndHttpsAtTheCoreThenGivesTheUsersOwnBack() {
         QFETCH(ProxySettings, users);
         TempInstall install;
-        DesktopSandbox sandbox;
         QVERIFY(setProxy(users));
 
         QVERIFY(LinuxProxyUtils::useProxy("127.0.0.1:17890"));
@@ -79,7 +104,6 @@ private slots:
 
     void anEmptyAddressWithdrawsTheProxy() {
         TempInstall install;
-        DesktopSandbox sandbox;
         const ProxySettings desktopDefaults = proxySettings();
         QVERIFY(LinuxProxyUtils::useProxy("127.0.0.1:17890"));
         QVERIFY(LinuxProxyUtils::useProxy(QString()));
@@ -89,7 +113,6 @@ private slots:
     // A second start over the client's own proxy (a rebuild) keeps what the user had.
     void aSecondUseKeepsTheUsersOwn() {
         TempInstall install;
-        DesktopSandbox sandbox;
         QVERIFY(setProxy(kUsersOwn));
         QVERIFY(LinuxProxyUtils::useProxy("127.0.0.1:17891"));
         QVERIFY(LinuxProxyUtils::useProxy("127.0.0.1:17890"));
@@ -109,7 +132,6 @@ private slots:
         QFETCH(bool, clientSetOne);
         QFETCH(ProxySettings, userSetsAfterwards);
         TempInstall install;
-        DesktopSandbox sandbox;
         if (clientSetOne) {
             QVERIFY(LinuxProxyUtils::useProxy("127.0.0.1:17890"));
         }
@@ -138,7 +160,6 @@ private slots:
         QFETCH(ProxySettings, inPlace);
         QFETCH(QString, modeAfter);
         TempInstall install;
-        DesktopSandbox sandbox;
         QVERIFY(setProxy(inPlace));
         QVERIFY(QDir().mkpath(PathConstant::configDirPath()));
         QFile file(LinuxProxyUtils::backupFilePath());
@@ -158,7 +179,6 @@ private slots:
     // before it ends that run's core.
     void aLeftoverProxyIsGivenBackAtStart() {
         TempInstall install;
-        DesktopSandbox sandbox;
         QVERIFY(setProxy(kUsersOwn));
         QVERIFY(LinuxProxyUtils::useProxy("127.0.0.1:17890"));
 
@@ -181,12 +201,6 @@ private slots:
         QTest::newRow("port out of range") << "127.0.0.1:70000"
                                            << ""
                                            << "no port in the proxy address";
-        QTest::newRow("no proxy schema") << "127.0.0.1:17890"
-                                         << "schemas"
-                                         << "schema";
-        QTest::newRow("no gsettings tool") << "127.0.0.1:17890"
-                                           << "tool"
-                                           << "gsettings: ";
         QTest::newRow("nowhere to save the user's settings")
             << "127.0.0.1:17890"
             << "backup"
@@ -197,25 +211,34 @@ private slots:
         QFETCH(QString, obstacle);
         QFETCH(QString, logged);
         TempInstall install;
-        DesktopSandbox sandbox;
         QVERIFY(setProxy(kUsersOwn));
         if (obstacle == "backup") {
             // A folder where the file would go.
             QVERIFY(QDir().mkpath(LinuxProxyUtils::backupFilePath()));
         }
-        {
-            ScopedEnvironmentVariable schemas(
-                "XDG_DATA_DIRS", obstacle == "schemas"
-                                     ? std::optional<QByteArray>(sandbox.home().toUtf8())
-                                     : qgetenv("XDG_DATA_DIRS"));
-            ScopedEnvironmentVariable path(
-                "PATH", obstacle == "tool" ? std::optional<QByteArray>(sandbox.home().toUtf8())
-                                           : qgetenv("PATH"));
-            QVERIFY(!LinuxProxyUtils::useProxy(address));
-        }
+        QVERIFY(!LinuxProxyUtils::useProxy(address));
         const QString last = lastRecord(install);
         QVERIFY2(last.contains("设置系统代理失败---") && last.contains(logged), qPrintable(last));
         QCOMPARE(proxySettings(), kUsersOwn);
+    }
+
+    // A desktop without the proxy schema (GIO would end the process on an unknown one): the
+    // proxy is refused with the reason, and withdrawing a saved one waits for a later try.
+    void refusesWithoutTheProxySchema() {
+        if (!qEnvironmentVariableIsSet(kWithoutSchemas)) {
+            QVERIFY(passesWithoutSchemas(QTest::currentTestFunction()));
+            return;
+        }
+        TempInstall install;
+        QVERIFY(!LinuxProxyUtils::useProxy("127.0.0.1:17890"));
+        QVERIFY2(lastRecord(install).endsWith(
+                     "设置系统代理失败---no schema org.gnome.system.proxy.http"),
+                 qPrintable(lastRecord(install)));
+        QVERIFY(QDir().mkpath(PathConstant::configDirPath()));
+        QVERIFY(FileUtils::writePrivateFile(R"({"previous":{},"ours":{}})",
+                                            LinuxProxyUtils::backupFilePath()));
+        QVERIFY(!LinuxProxyUtils::cancelProxy());
+        QVERIFY(backupExists());
     }
 };
 

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <map>
+#include <optional>
+#include <utility>
+#include <vector>
+
+// The desktop's GSettings, read and written in this process through GIO, so a change goes to
+// whichever settings backend the user's session uses (dconf, or a key file) without running a
+// program for it. A key is named "<schema> <key>"; a value is a GVariant text, as the gsettings
+// tool prints and takes it. Callable from any thread.
+class DesktopSettings {
+public:
+    using Values = std::map<QString, QString>;
+
+    // Opens the settings backend now: it is opened once per process, with the environment of
+    // that moment (HOME, the XDG folders, GSETTINGS_BACKEND), and its modules take a few
+    // milliseconds to load.
+    static void prepare();
+
+    // The values of `keys`; nothing when a schema or key is not installed, with the reason in
+    // `error`.
+    static std::optional<Values> read(const QStringList& keys, QString& error);
+
+    // Writes `values` and waits until the backend has taken them. The keys of one schema are
+    // written together, and the schemas in the order they first appear, so the key that
+    // switches a setting on can come last. False with the reason in `error` when a key is
+    // unknown or locked, a value does not parse as the key's type, or the backend keeps nothing
+    // beyond this process.
+    static bool write(const std::vector<std::pair<QString, QString>>& values, QString& error);
+};
