@@ -5,6 +5,7 @@
 // stall of the UI thread during each. Runs in a private namespace, as the client ends any core
 // it finds.
 #include "app/nuvro_app.h"
+#include "base/file_utils.h"
 #include "base/local_storage.h"
 #include "config/app_config.h"
 #include "config/path_constant.h"
@@ -112,7 +113,8 @@ double serviceRoundTrips() {
 double coreSpawnToListen(quint16 port) {
     QElapsedTimer clock;
     clock.start();
-    LinuxConnectUtils::connect(PathConstant::assetsDirPath(), PathConstant::windowsExeFilePath(),
+    LinuxConnectUtils::connect(PathConstant::coreProfileDirPath(),
+                               PathConstant::windowsExeFilePath(),
                                AppConfig::instance().environment.aesKey);
     const bool listening = waitUntilAccepting(port);
     const double elapsed = clock.nsecsElapsed() / 1e6;
@@ -142,6 +144,7 @@ int main(int argc, char* argv[]) {
     QTemporaryDir scratch;
     PathConstant::init(scratch.filePath("install"));
     QDir().mkpath(PathConstant::configDirPath());
+    QDir().mkpath(PathConstant::installedConfigDirPath());
     QFile::copy(referenceCorePath(), PathConstant::windowsExeFilePath());
     AppConfig::instance().environment = service.clientEnvironment();
     PlatformNativeUtils::init();
@@ -185,7 +188,9 @@ int main(int argc, char* argv[]) {
         failed = false;
         runUntil([&] { return global.isConnected() || failed; });
         if (failed) {
-            std::printf("connect: the connect failed\n");
+            std::printf(
+                "connect: the connect failed; the operation log ends with:\n%s\n",
+                qPrintable(FileUtils::readFile(PathConstant::operationLogPath()).right(2000)));
             return 1;
         }
         connected.push_back(clock.nsecsElapsed() / 1e6);
