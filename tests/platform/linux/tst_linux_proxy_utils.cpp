@@ -77,8 +77,12 @@ class TestLinuxProxyUtils : public QObject {
     DesktopSandbox sandbox_;
 
 private slots:
-    // Each test starts from the desktop's own defaults.
-    void init() { QVERIFY(DesktopSandbox::resetProxy()); }
+    // Each test starts from the desktop's own defaults (which need the schemas).
+    void init() {
+        if (!qEnvironmentVariableIsSet(kWithoutSchemas)) {
+            QVERIFY(DesktopSandbox::resetProxy());
+        }
+    }
 
     void pointsHttpAndHttpsAtTheCoreThenGivesTheUsersOwnBack_data() {
         QTest::addColumn<ProxySettings>("users");
