@@ -24,6 +24,8 @@
 #include "support/reference_core.h"
 #include "support/reference_service.h"
 #include "support/service_sign_in.h"
+#include "ui/components/confirm_dialog.h"
+#include "ui/components/dialog_button.h"
 #include "ui/components/dialog_overlay.h"
 #include "ui/components/overlay_host.h"
 #include "ui/pages/main/home/home_state_buttons.h"
@@ -33,20 +35,24 @@
 
 #include "stall_meter.h"
 
-#include <qcoro/qcorofuture.h>
+#include <qcoro/qcorotask.h>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFutureWatcher>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
 #include <QTimer>
-#include <QtConcurrent/QtConcurrentRun>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <functional>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -74,20 +80,53 @@ void runUntil(const std::function<bool()>& done) {
     }
 }
 
-// True once a connection to the loopback `port` succeeds; polled off the UI thread.
-bool waitUntilAccepting(quint16 port, int timeoutMs = 10000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < timeoutMs) {
-        QTcpSocket socket;
-        socket.connectToHost(QHostAddress::LocalHost, port);
-        if (socket.waitForConnected(50)) {
-            return true;
-        }
-        QThread::usleep(200);
+// True once a connection to the loopback `port` succeeds.
+bool connectsTo(quint16 port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        return false;
     }
-    return false;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const bool connected =
+        ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return connected;
 }
+
+// Knocks on the loopback `port` from a thread of its own, from its start until a connection
+// succeeds (for ten seconds at most), and notes when that was on `clock`: the moment the proxy
+// takes connections, however busy the UI thread is.
+class AcceptProbe {
+public:
+    AcceptProbe(quint16 port, const QElapsedTimer& clock)
+        : thread_([this, port, &clock] {
+              const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+              while (!stop_ && std::chrono::steady_clock::now() < deadline) {
+                  if (connectsTo(port)) {
+                      acceptedAtMs_ = clock.nsecsElapsed() / 1e6;
+                      break;
+                  }
+                  std::this_thread::sleep_for(std::chrono::microseconds(100));
+              }
+              finished_ = true;
+          }) {}
+    ~AcceptProbe() {
+        stop_ = true;
+        thread_.join();
+    }
+    bool isFinished() const { return finished_; }
+    // Negative when the port took no connection.
+    double acceptedAtMs() const { return acceptedAtMs_; }
+
+private:
+    std::atomic<bool> stop_ = false;
+    std::atomic<bool> finished_ = false;
+    std::atomic<double> acceptedAtMs_ = -1;
+    std::thread thread_;
+};
 
 // The requests a connect makes, one after the other as the road makes them: the region check,
 // the public-IP record, then the configuration and the rules together.
@@ -113,13 +152,13 @@ double serviceRoundTrips() {
 double coreSpawnToListen(quint16 port) {
     QElapsedTimer clock;
     clock.start();
+    const AcceptProbe probe(port, clock);
     LinuxConnectUtils::connect(PathConstant::coreProfileDirPath(),
                                PathConstant::windowsExeFilePath(),
                                AppConfig::instance().environment.aesKey);
-    const bool listening = waitUntilAccepting(port);
-    const double elapsed = clock.nsecsElapsed() / 1e6;
+    static_cast<void>(QTest::qWaitFor([&probe] { return probe.isFinished(); }, 10000));
     LinuxConnectUtils::stopCore();
-    return listening ? elapsed : -1;
+    return probe.acceptedAtMs();
 }
 
 }  // namespace
@@ -169,46 +208,73 @@ int main(int argc, char* argv[]) {
         std::printf("connect: the main window did not come up\n");
         return 1;
     }
+    // The service offers an update at sign-in; a person answers it before pressing connect, and
+    // the button cannot be reached under it.
+    const auto updateDialog = [&app] {
+        return qobject_cast<ConfirmDialog*>(app.overlays()->dialogs()->topDialog());
+    };
+    if (QTest::qWaitFor([&] { return updateDialog() != nullptr; }, 5000)) {
+        QTest::mouseClick(updateDialog()->leftButton(), Qt::LeftButton);
+        if (!QTest::qWaitFor([&] { return updateDialog() == nullptr; }, 5000)) {
+            std::printf("connect: the update dialog did not close\n");
+            return 1;
+        }
+    }
     HomeWidget* home = app.navigator()->findChild<MainPage*>()->homeWidget();
     const auto click = [home] { QTest::mouseClick(home->stateButton(), Qt::LeftButton); };
 
-    // A connect that fails ends back in the unconnected state.
+    // The state's own moments, taken where it changes: a connect that fails ends back in the
+    // unconnected state.
+    QElapsedTimer clock;
     bool failed = false;
-    global.connectState.listen(&app, [&failed](const ConnectState& state) {
+    double connectedAtMs = -1;
+    global.connectState.listen(&app, [&](const ConnectState& state) {
         failed = state == ConnectState::unConnected;
+        if (state == ConnectState::connected) {
+            connectedAtMs = clock.nsecsElapsed() / 1e6;
+        }
     });
-    StallMeter stalls;
-    std::vector<double> connected, accepting, disconnected, connectStalls, disconnectStalls;
-    quint16 port = 0;
-    for (int run = 0; run < kRuns; ++run) {
-        QElapsedTimer clock;
-        stalls.start();
-        clock.start();
-        click();
+    const auto connect = [&](const std::function<void()>& whileConnecting) {
         failed = false;
+        click();
         runUntil([&] { return global.isConnected() || failed; });
         if (failed) {
             std::printf(
                 "connect: the connect failed; the operation log ends with:\n%s\n",
                 qPrintable(FileUtils::readFile(PathConstant::operationLogPath()).right(2000)));
-            return 1;
+            std::exit(1);
         }
-        connected.push_back(clock.nsecsElapsed() / 1e6);
-        port = static_cast<quint16>(ConnectUtils::cachedConfig->mixedPort.value_or(0));
-        QFutureWatcher<bool> probe;
-        probe.setFuture(QtConcurrent::run(&waitUntilAccepting, port, 10000));
-        runUntil([&] { return probe.isFinished(); });
-        if (!probe.result()) {
+        whileConnecting();
+    };
+    const auto disconnect = [&] {
+        click();
+        runUntil([&] { return global.isUnConnected() && !app.overlays()->dialogs()->isLoading(); });
+    };
+
+    // A first round, not counted, learns the proxy's port from the configuration.
+    clock.start();
+    connect([] {});
+    const auto port = static_cast<quint16>(ConnectUtils::cachedConfig->mixedPort.value_or(0));
+    disconnect();
+
+    StallMeter stalls;
+    std::vector<double> connected, accepting, disconnected, connectStalls, disconnectStalls;
+    for (int run = 0; run < kRuns; ++run) {
+        stalls.start();
+        clock.start();
+        const AcceptProbe probe(port, clock);
+        connect([&] { runUntil([&] { return probe.isFinished(); }); });
+        if (probe.acceptedAtMs() < 0) {
             std::printf("connect: the core never took connections\n");
             return 1;
         }
-        accepting.push_back(clock.nsecsElapsed() / 1e6);
+        connected.push_back(connectedAtMs);
+        accepting.push_back(probe.acceptedAtMs());
         connectStalls.push_back(stalls.stop());
 
         stalls.start();
-        clock.restart();
-        click();
-        runUntil([&] { return global.isUnConnected() && !app.overlays()->dialogs()->isLoading(); });
+        clock.start();
+        disconnect();
         disconnected.push_back(clock.nsecsElapsed() / 1e6);
         disconnectStalls.push_back(stalls.stop());
     }

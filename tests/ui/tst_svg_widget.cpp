@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QSvgRenderer>
 #include <QTest>
+#include <cmath>
 #include <functional>
 
 using Factory = std::function<SvgWidget*()>;
@@ -22,6 +23,30 @@ bool drawnIn(const QImage& image, const QColor& tint) {
         }
     }
     return true;
+}
+
+// The mean difference of two images' channels, 0 to 255; 255 when their sizes differ.
+double difference(const QImage& first, const QImage& second) {
+    const QImage a = first.convertToFormat(QImage::Format_ARGB32);
+    const QImage b = second.convertToFormat(QImage::Format_ARGB32);
+    if (a.size() != b.size()) {
+        return 255;
+    }
+    double total = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            total += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
+                     std::abs(qBlue(p) - qBlue(q)) + std::abs(qAlpha(p) - qAlpha(q));
+        }
+    }
+    return total / (4.0 * a.width() * a.height());
+}
+
+// What the widget puts on screen.
+QImage onScreen(SvgWidget& picture) {
+    return picture.grab().toImage();
 }
 
 bool drawsSomething(const QImage& image) {
@@ -145,6 +170,45 @@ private slots:
         const QImage drawn = avatar->toImage();
         QCOMPARE(drawn.pixelColor(1, 1).alpha(), 0);
         QVERIFY(drawn.pixelColor(20, 20).alpha() > 0);
+    }
+
+    // A picture is drawn once and kept (also for other widgets showing it the same way): what
+    // is on screen follows each change of its look or size.
+    void theKeptDrawingFollowsTheLook_data() {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("tint") << "tint";
+        QTest::newRow("mirrored") << "mirrored";
+        QTest::newRow("grown") << "grown";
+        QTest::newRow("shrunk") << "shrunk";
+        QTest::newRow("below its animation's peak") << "peak";
+        QTest::newRow("another widget, another tint") << "another";
+    }
+    void theKeptDrawingFollowsTheLook() {
+        QFETCH(QString, change);
+        SvgWidget first(":/svg/common_arrow_right.svg", 40);
+        QImage before = onScreen(first);
+        QCOMPARE(difference(before, first.toImage()), 0.0);
+        SvgWidget second(":/svg/common_arrow_right.svg", 40, 0, QColor("#1AAD19"));
+        SvgWidget& changed = change == "another" ? second : first;
+        if (change == "tint") {
+            first.setTint(QColor("#1AAD19"));
+        } else if (change == "mirrored") {
+            first.setMirrored(true);
+        } else if (change == "grown") {
+            first.setDisplayWidth(56);
+        } else if (change == "shrunk") {
+            first.setDisplayWidth(56);
+            onScreen(first);
+            first.setDisplayWidth(32);
+        } else if (change == "peak") {
+            first.setPeakDisplayWidth(48);
+            first.setDisplayWidth(44);
+        }
+        const QImage after = onScreen(changed);
+        QVERIFY(difference(after, before) > 1);
+        // Scaled down from its peak's drawing, it may differ by the smoothing alone.
+        QVERIFY2(difference(after, changed.toImage()) < (change == "peak" ? 4 : 0.01),
+                 qPrintable(QString::number(difference(after, changed.toImage()))));
     }
 
     void missingPictureDrawsNothing() {

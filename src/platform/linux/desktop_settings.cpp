@@ -9,6 +9,7 @@
 #pragma pop_macro("signals")
 
 #include <algorithm>
+#include <cstring>
 #include <future>
 #include <memory>
 #include <thread>
@@ -35,8 +36,6 @@ using Variant = std::unique_ptr<GVariant, VariantUnref>;
 struct OpenSchema {
     Schema schema;
     SettingsObject settings;
-    // Its changes are held back until they are applied together.
-    bool delayed = false;
 };
 
 std::optional<OpenSchema> openSchema(const QByteArray& id, QString& error) {
@@ -64,7 +63,8 @@ std::optional<std::pair<QByteArray, QByteArray>> splitName(const QString& name) 
     return std::pair{name.left(space).toUtf8(), name.mid(space + 1).toUtf8()};
 }
 
-// The schemas opened for one read or write, each once.
+// The schemas opened so far, each once, kept open for the life of the process: opening one
+// looks it up and subscribes to its changes. Used on the settings thread alone.
 class OpenSchemas {
 public:
     // The settings that hold `name`'s key, or nothing with the reason in `error`.
@@ -91,52 +91,38 @@ public:
         return &found->second;
     }
 
-    // In the order they were first asked for.
-    std::vector<std::pair<QByteArray, OpenSchema>>& all() { return opened_; }
-
 private:
     std::vector<std::pair<QByteArray, OpenSchema>> opened_;
 };
 
+struct TreeUnref {
+    void operator()(GTree* tree) const { g_tree_unref(tree); }
+};
+using Tree = std::unique_ptr<GTree, TreeUnref>;
+
 // Backends that forget a change when this process ends: a session without dconf.
-bool keepsChanges(GSettings* settings) {
-    GSettingsBackend* backend = nullptr;
-    g_object_get(settings, "backend", &backend, nullptr);
-    if (!backend) {
-        return false;
-    }
+bool keepsChanges(GSettingsBackend* backend) {
     const QByteArray type = G_OBJECT_TYPE_NAME(backend);
-    g_object_unref(backend);
     return type != "GMemorySettingsBackend" && type != "GNullSettingsBackend";
 }
 
-// Parses `text` as the value of `key` and holds it back in `schema`'s changes.
-bool stage(OpenSchema& schema, const QByteArray& key, const QString& name, const QString& text,
-           QString& error) {
-    GSettings* settings = schema.settings.get();
-    if (!keepsChanges(settings)) {
-        error = QStringLiteral("the settings backend keeps no change");
-        return false;
-    }
-    if (!g_settings_is_writable(settings, key.constData())) {
+// `text` parsed as the value of `key`, when the key may be written and the value fits it.
+Variant parsedValue(const OpenSchema& schema, const QByteArray& key, const QString& name,
+                    const QString& text, QString& error) {
+    if (!g_settings_is_writable(schema.settings.get(), key.constData())) {
         error = QStringLiteral("locked: ") + name;
-        return false;
+        return nullptr;
     }
     GSettingsSchemaKey* schemaKey = g_settings_schema_get_key(schema.schema.get(), key.constData());
-    const Variant value(g_variant_parse(g_settings_schema_key_get_value_type(schemaKey),
-                                        text.toUtf8().constData(), nullptr, nullptr, nullptr));
+    Variant value(g_variant_parse(g_settings_schema_key_get_value_type(schemaKey),
+                                  text.toUtf8().constData(), nullptr, nullptr, nullptr));
     const bool valid = value && g_settings_schema_key_range_check(schemaKey, value.get());
     g_settings_schema_key_unref(schemaKey);
     if (!valid) {
         error = QStringLiteral("not a value of ") + name + QStringLiteral(": ") + text;
-        return false;
+        return nullptr;
     }
-    if (!schema.delayed) {
-        g_settings_delay(settings);
-        schema.delayed = true;
-    }
-    g_settings_set_value(settings, key.constData(), value.get());
-    return true;
+    return value;
 }
 
 // GIO's settings live on one thread with an event loop of its own: the key-file backend is not
@@ -168,6 +154,9 @@ public:
         return done.get();
     }
 
+    // The schemas opened on this thread.
+    OpenSchemas& schemas() { return schemas_; }
+
 private:
     SettingsThread() : context_(g_main_context_new()) {
         std::thread loop([context = context_] {
@@ -184,6 +173,7 @@ private:
 
     GMainContext* context_;
     std::thread::id id_;
+    OpenSchemas schemas_;
 };
 
 std::optional<DesktopSettings::Values> readHere(const QStringList& keys, QString& error);
@@ -208,7 +198,7 @@ bool DesktopSettings::write(const std::vector<std::pair<QString, QString>>& valu
 namespace {
 
 std::optional<DesktopSettings::Values> readHere(const QStringList& keys, QString& error) {
-    OpenSchemas schemas;
+    OpenSchemas& schemas = SettingsThread::instance().schemas();
     DesktopSettings::Values values;
     for (const QString& name : keys) {
         QByteArray key;
@@ -225,19 +215,64 @@ std::optional<DesktopSettings::Values> readHere(const QStringList& keys, QString
 }
 
 bool writeHere(const std::vector<std::pair<QString, QString>>& values, QString& error) {
-    OpenSchemas schemas;
+    struct Change {
+        QString name;
+        GSettings* settings;
+        QByteArray key;
+        Variant value;
+    };
+    OpenSchemas& schemas = SettingsThread::instance().schemas();
+    std::vector<Change> changes;
     for (const auto& [name, text] : values) {
         QByteArray key;
         OpenSchema* schema = schemas.find(name, key, error);
-        if (!schema || !stage(*schema, key, name, text, error)) {
-            // Nothing staged so far reaches the backend.
+        if (!schema) {
+            return false;
+        }
+        Variant value = parsedValue(*schema, key, name, text, error);
+        if (!value) {
+            return false;
+        }
+        changes.push_back({name, schema->settings.get(), key, std::move(value)});
+    }
+    if (changes.empty()) {
+        return true;
+    }
+    GSettingsBackend* backend = nullptr;
+    g_object_get(changes.front().settings, "backend", &backend, nullptr);
+    const std::unique_ptr<GSettingsBackend, GObjectUnref> heldBackend(backend);
+    if (!backend || !keepsChanges(backend)) {
+        error = QStringLiteral("the settings backend keeps no change");
+        return false;
+    }
+    // Every key in one change, as GSettings applies the held-back changes of one schema: the
+    // backend takes all of them or none, and a key-file backend writes its file once.
+    const auto byPath = [](gconstpointer a, gconstpointer b, gpointer) {
+        return std::strcmp(static_cast<const char*>(a), static_cast<const char*>(b));
+    };
+    const Tree tree(g_tree_new_full(byPath, nullptr, g_free,
+                                    reinterpret_cast<GDestroyNotify>(g_variant_unref)));
+    for (const Change& change : changes) {
+        gchar* schemaPath = nullptr;
+        g_object_get(change.settings, "path", &schemaPath, nullptr);
+        g_tree_insert(tree.get(), g_strconcat(schemaPath, change.key.constData(), nullptr),
+                      g_variant_ref(change.value.get()));
+        g_free(schemaPath);
+    }
+    static int origin;
+    if (!G_SETTINGS_BACKEND_GET_CLASS(backend)->write_tree(backend, tree.get(), &origin)) {
+        error = QStringLiteral("the settings backend refused the change");
+        return false;
+    }
+    g_settings_sync();
+    // A dconf service that refused the change leaves the earlier values in place.
+    for (const Change& change : changes) {
+        const Variant kept(g_settings_get_value(change.settings, change.key.constData()));
+        if (!g_variant_equal(kept.get(), change.value.get())) {
+            error = QStringLiteral("the settings backend did not keep ") + change.name;
             return false;
         }
     }
-    for (auto& [id, schema] : schemas.all()) {
-        g_settings_apply(schema.settings.get());
-    }
-    g_settings_sync();
     return true;
 }
 

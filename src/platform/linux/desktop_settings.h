@@ -24,10 +24,9 @@ public:
     // `error`.
     static std::optional<Values> read(const QStringList& keys, QString& error);
 
-    // Writes `values` and waits until the backend has taken them. The keys of one schema are
-    // written together, and the schemas in the order they first appear, so the key that
-    // switches a setting on can come last. False with the reason in `error` when a key is
-    // unknown or locked, a value does not parse as the key's type, or the backend keeps nothing
-    // beyond this process.
+    // Writes `values` in one change, which the backend takes whole or not at all, waits until
+    // the backend has taken it and reads it back. False with the reason in `error` when a key is
+    // unknown or locked, a value does not parse as the key's type, the backend keeps nothing
+    // beyond this process, or it did not keep the values (a dconf service that refused them).
     static bool write(const std::vector<std::pair<QString, QString>>& values, QString& error);
 };

@@ -15,7 +15,8 @@ const QString kHttpHost = QStringLiteral("org.gnome.system.proxy.http host");
 const QString kHttpPort = QStringLiteral("org.gnome.system.proxy.http port");
 const QString kHttpsHost = QStringLiteral("org.gnome.system.proxy.https host");
 const QString kHttpsPort = QStringLiteral("org.gnome.system.proxy.https port");
-// The keys the client writes; the mode last, so that a proxy is only switched on complete.
+// The keys the client reads and writes; a write changes them all at once, so a proxy is only
+// switched on complete.
 const QStringList kKeys = {kHttpHost, kHttpPort, kHttpsHost, kHttpsPort, kMode};
 
 void logFailure(const QString& reason) {
@@ -182,17 +183,6 @@ bool LinuxProxyUtils::writeSettings(const Settings& settings) {
     if (!DesktopSettings::write(values, error)) {
         logFailure(error);
         return false;
-    }
-    // A dconf service that refused the change leaves the earlier values in place.
-    const auto written = readSettings();
-    if (!written) {
-        return false;
-    }
-    for (const auto& [key, value] : settings) {
-        if (written->at(key) != value) {
-            logFailure(QStringLiteral("the settings backend did not keep ") + key);
-            return false;
-        }
     }
     return true;
 }

@@ -17,6 +17,7 @@ ShakingTextWidget::ShakingTextWidget(QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(picture_, 0, 0, Qt::AlignCenter);
     picture_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    picture_->setPeakDisplayWidth(kMaxWidth);
 
     pulse_->setDuration(2 * kSwingMs);
     pulse_->setKeyValueAt(0, qreal(kMinWidth));

@@ -5,15 +5,25 @@
 #include "ui/components/accessibility.h"
 #include "ui/components/app_colors.h"
 
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <QSvgRenderer>
+#include <algorithm>
 
 namespace {
 QString svgAsset(const char* file) {
     return QStringLiteral(":/svg/") + QLatin1String(file);
 }
 const QString logoAsset = QStringLiteral(":/images/common_logo.png");
+
+// Drawings of each picture in each look and size, shared by every widget that shows it so: the
+// home screen's buttons, pictures and all, are made anew on every state change.
+QHash<QString, QImage>& sharedDrawings() {
+    static QHash<QString, QImage> drawings;
+    return drawings;
+}
+
 }  // namespace
 
 SvgWidget::SvgWidget(const QString& asset, qreal width, qreal height, const QColor& tint,
@@ -63,19 +73,24 @@ void SvgWidget::setDisplayWidth(qreal width) {
     resizeTo(width, 0);
 }
 
+void SvgWidget::setPeakDisplayWidth(qreal width) {
+    peakWidth_ = width;
+    update();
+}
+
 void SvgWidget::setTint(const QColor& tint) {
     tint_ = tint;
-    update();
+    forgetDrawn();
 }
 
 void SvgWidget::setMirrored(bool mirrored) {
     mirrored_ = mirrored;
-    update();
+    forgetDrawn();
 }
 
 void SvgWidget::setClipOval(bool clip) {
     clipOval_ = clip;
-    update();
+    forgetDrawn();
 }
 
 QSize SvgWidget::sizeHint() const {
@@ -83,7 +98,10 @@ QSize SvgWidget::sizeHint() const {
 }
 
 QImage SvgWidget::toImage(qreal devicePixelRatio) const {
-    const QSize pixels = (displaySize_ * devicePixelRatio).toSize();
+    return draw((displaySize_ * devicePixelRatio).toSize(), devicePixelRatio);
+}
+
+QImage SvgWidget::draw(const QSize& pixels, qreal devicePixelRatio) const {
     QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
@@ -114,11 +132,40 @@ QImage SvgWidget::toImage(qreal devicePixelRatio) const {
 }
 
 void SvgWidget::paintEvent(QPaintEvent*) {
+    const qreal ratio = devicePixelRatioF();
+    // Below its peak, an animated picture is the peak's drawing scaled down.
+    const qreal scale =
+        displaySize_.width() > 0 ? std::max(qreal(1), peakWidth_ / displaySize_.width()) : 1;
+    const QSize pixels = (displaySize_ * scale * ratio).toSize();
+    if (pixels.isEmpty()) {
+        return;
+    }
+    if (drawn_.size() != pixels || drawn_.devicePixelRatio() != ratio) {
+        QImage& shared = sharedDrawings()[drawingKey(pixels, ratio)];
+        if (shared.isNull()) {
+            shared = draw(pixels, ratio);
+        }
+        drawn_ = shared;
+    }
     QPainter painter(this);
-    const QImage image = toImage(devicePixelRatioF());
-    const QSizeF drawn = displaySize_;
-    painter.drawImage(QPointF((width() - drawn.width()) / 2, (height() - drawn.height()) / 2),
-                      image);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QSizeF size = displaySize_;
+    painter.drawImage(
+        QRectF(QPointF((width() - size.width()) / 2, (height() - size.height()) / 2), size),
+        drawn_);
+}
+
+QString SvgWidget::drawingKey(const QSize& pixels, qreal ratio) const {
+    return asset_ + QLatin1Char('|') + QString::number(pixels.width()) + QLatin1Char('x') +
+           QString::number(pixels.height()) + QLatin1Char('|') +
+           (tint_.isValid() ? tint_.name(QColor::HexArgb) : QStringLiteral("-")) +
+           QLatin1Char('|') + QString::number(int(mirrored_)) + QString::number(int(clipOval_)) +
+           QLatin1Char('|') + QString::number(ratio);
+}
+
+void SvgWidget::forgetDrawn() {
+    drawn_ = QImage();
+    update();
 }
 
 void SvgWidget::followArabicLayout() {

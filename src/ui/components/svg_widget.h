@@ -49,6 +49,9 @@ public:
 
     // Keeps the aspect ratio; the pulsing picture animates this.
     void setDisplayWidth(qreal width);
+    // The largest width an animation gives the picture: it is drawn once at that width and
+    // scaled down in the frames below it, not drawn anew in every frame.
+    void setPeakDisplayWidth(qreal width);
     void setTint(const QColor& tint);
     void setMirrored(bool mirrored);
     // Draws the picture clipped to the ellipse of its box.
@@ -67,6 +70,12 @@ private:
     QSizeF naturalSize() const;
     void resizeTo(qreal width, qreal height);
     void followArabicLayout();
+    // The picture drawn into an image of `pixels`.
+    QImage draw(const QSize& pixels, qreal devicePixelRatio) const;
+    // Drawing an SVG costs far more than copying an image, and pictures are repainted on every
+    // press and animation frame: the drawing is kept until the look or size changes.
+    void forgetDrawn();
+    QString drawingKey(const QSize& pixels, qreal ratio) const;
 
     QString asset_;
     std::unique_ptr<QSvgRenderer> svg_;
@@ -75,4 +84,6 @@ private:
     QColor tint_;
     bool mirrored_ = false;
     bool clipOval_ = false;
+    qreal peakWidth_ = 0;
+    QImage drawn_;
 };

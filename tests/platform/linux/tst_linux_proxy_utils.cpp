@@ -2,6 +2,7 @@
 // client's proxy goes in over the user's own settings and gives them back.
 #include "base/file_utils.h"
 #include "config/path_constant.h"
+#include "platform/linux/desktop_settings.h"
 #include "platform/linux/linux_front.h"
 #include "platform/linux/linux_proxy_utils.h"
 #include "support/desktop_sandbox.h"
@@ -104,6 +105,35 @@ private slots:
         QVERIFY(LinuxProxyUtils::cancelProxy());
         QCOMPARE(proxySettings(), users);
         QVERIFY(!backupExists());
+    }
+
+    // The desktop's settings are written in one change: a change with one key it cannot take
+    // leaves every key as it was, with the reason.
+    void aSettingsChangeIsWholeOrNothing_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("not the key's type") << kProxy + ".https port" << "'443'"
+                                            << "not a value of " + kProxy + ".https port: '443'";
+        QTest::newRow("out of the key's range") << kProxy + ".https port" << "70000"
+                                                << "not a value of " + kProxy + ".https port: 70000";
+        QTest::newRow("no such key") << kProxy + ".https door" << "1"
+                                     << "no key " + kProxy + ".https door";
+        QTest::newRow("no such schema") << "org.example.none port" << "1"
+                                        << "no schema org.example.none";
+    }
+    void aSettingsChangeIsWholeOrNothing() {
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QFETCH(QString, reason);
+        QVERIFY(setProxy(kUsersOwn));
+        QString error;
+        QVERIFY(!DesktopSettings::write({{kProxy + ".http host", "'127.0.0.1'"},
+                                         {kProxy + " mode", "'none'"},
+                                         {key, value}},
+                                        error));
+        QCOMPARE(error, reason);
+        QCOMPARE(proxySettings(), kUsersOwn);
     }
 
     void anEmptyAddressWithdrawsTheProxy() {

@@ -18,6 +18,7 @@ BreatheWidget::BreatheWidget(QWidget* parent)
     auto* layout = new QGridLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(picture_, 0, 0, Qt::AlignCenter);
+    picture_->setPeakDisplayWidth(baseWidth_ * kMaxScale);
 
     breath_->setStartValue(1.0);
     breath_->setEndValue(kMaxScale);

@@ -141,8 +141,8 @@ void HomeStateButton::resizeEvent(QResizeEvent* event) {
 }
 
 void HomeStateButton::paintEvent(QPaintEvent*) {
-    // Everything is drawn by the layers; the focus ring by the front one.
-    focusRing_->update();
+    // Everything is drawn by the layers, the focus ring by the front one; they are repainted
+    // with the button (a focus change repaints it).
 }
 
 UnConnectButton::UnConnectButton(AsyncAction onTap, QWidget* parent)
