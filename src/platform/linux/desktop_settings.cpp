@@ -260,7 +260,8 @@ bool writeHere(const std::vector<std::pair<QString, QString>>& values, QString& 
         g_free(schemaPath);
     }
     static int origin;
-    if (!G_SETTINGS_BACKEND_GET_CLASS(backend)->write_tree(backend, tree.get(), &origin)) {
+    const auto writeTree = G_SETTINGS_BACKEND_GET_CLASS(backend)->write_tree;
+    if (!writeTree || !writeTree(backend, tree.get(), &origin)) {
         error = QStringLiteral("the settings backend refused the change");
         return false;
     }

@@ -113,13 +113,18 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("not the key's type") << kProxy + ".https port" << "'443'"
+        QTest::newRow("not the key's type") << kProxy + ".https port"
+                                            << "'443'"
                                             << "not a value of " + kProxy + ".https port: '443'";
-        QTest::newRow("out of the key's range") << kProxy + ".https port" << "70000"
-                                                << "not a value of " + kProxy + ".https port: 70000";
-        QTest::newRow("no such key") << kProxy + ".https door" << "1"
+        QTest::newRow("out of the key's range")
+            << kProxy + ".https port"
+            << "70000"
+            << "not a value of " + kProxy + ".https port: 70000";
+        QTest::newRow("no such key") << kProxy + ".https door"
+                                     << "1"
                                      << "no key " + kProxy + ".https door";
-        QTest::newRow("no such schema") << "org.example.none port" << "1"
+        QTest::newRow("no such schema") << "org.example.none port"
+                                        << "1"
                                         << "no schema org.example.none";
     }
     void aSettingsChangeIsWholeOrNothing() {
@@ -128,10 +133,9 @@ private slots:
         QFETCH(QString, reason);
         QVERIFY(setProxy(kUsersOwn));
         QString error;
-        QVERIFY(!DesktopSettings::write({{kProxy + ".http host", "'127.0.0.1'"},
-                                         {kProxy + " mode", "'none'"},
-                                         {key, value}},
-                                        error));
+        QVERIFY(!DesktopSettings::write(
+            {{kProxy + ".http host", "'127.0.0.1'"}, {kProxy + " mode", "'none'"}, {key, value}},
+            error));
         QCOMPARE(error, reason);
         QCOMPARE(proxySettings(), kUsersOwn);
     }

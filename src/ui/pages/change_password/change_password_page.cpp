@@ -33,9 +33,8 @@ ChangePasswordPage::ChangePasswordPage(ChangePasswordLogic& logic, QWidget* pare
     confirm_->setObscure(true);
     bindInputText(confirm_, logic.state.confirmPasswordController, submit);
     body->add(confirm_);
-    confirmButton_ = new RoundedCornersButton(QString(), [this, &logic] {
-        startDetached(logic.confirm(), QStringLiteral("password change"));
-    });
+    confirmButton_ = new RoundedCornersButton(
+        QString(), [&logic] { startDetached(logic.confirm(), QStringLiteral("password change")); });
     body->add(confirmButton_, 30);
 
     appBar_ = MyScaffold::fill(this, body, Qt::white);

@@ -65,7 +65,7 @@ DeleteAccountPage::DeleteAccountPage(DeleteAccountLogic& logic, QWidget* parent)
     agreeRow->addWidget(agree_, 0, Qt::AlignTop);
     agreeRow->addWidget(agreeLine_, 1);
 
-    delete_ = new RoundedCornersButton(QString(), [this, &logic] {
+    delete_ = new RoundedCornersButton(QString(), [&logic] {
         startDetached(logic.deleteAccount(), QStringLiteral("account deletion"));
     });
     delete_->setColor(QColor(0xF5, 0x7A, 0x7A));

@@ -125,7 +125,7 @@ QVariant LocationListModel::data(const QModelIndex& index, int role) const {
         return {};
     }
     if (index.internalId() == kHeaderId) {
-        return index.column() == locationColumn ? headerData(Section(index.row()), role)
+        return index.column() == locationColumn ? sectionHeaderData(Section(index.row()), role)
                                                 : QVariant();
     }
     const DropOffPointsResponseArray* row = location(index);
@@ -138,7 +138,7 @@ QVariant LocationListModel::data(const QModelIndex& index, int role) const {
     return index.column() == locationColumn ? locationData(*row, role) : favoriteData(*row, role);
 }
 
-QVariant LocationListModel::headerData(Section section, int role) const {
+QVariant LocationListModel::sectionHeaderData(Section section, int role) const {
     if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) {
         return section == favoritesSection ? translate("myFavorite") : translate("allLocations");
     }

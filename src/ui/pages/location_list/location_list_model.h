@@ -39,7 +39,7 @@ public:
 private:
     void setRows(Section section, const std::vector<DropOffPointsResponseArray>& rows);
     void rowsChanged(Section section, int firstColumn, int lastColumn);
-    QVariant headerData(Section section, int role) const;
+    QVariant sectionHeaderData(Section section, int role) const;
     QVariant locationData(const DropOffPointsResponseArray& location, int role) const;
     QVariant favoriteData(const DropOffPointsResponseArray& location, int role) const;
 

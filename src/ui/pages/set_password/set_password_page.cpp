@@ -22,7 +22,7 @@ SetPasswordPage::SetPasswordPage(SetPasswordLogic& logic, QWidget* parent) : QWi
     confirm_->setObscure(true);
     bindInputText(confirm_, logic.state.confirmPasswordController, submit);
     body->add(confirm_);
-    confirmButton_ = new RoundedCornersButton(QString(), [this, &logic] {
+    confirmButton_ = new RoundedCornersButton(QString(), [&logic] {
         startDetached(logic.confirm(), QStringLiteral("password setting"));
     });
     body->add(confirmButton_, 30);
