@@ -28,6 +28,8 @@
 #include "support/scoped_environment.h"
 #include "support/service_sign_in.h"
 #include "support/temp_install.h"
+#include "ui/components/confirm_dialog.h"
+#include "ui/components/dialog_button.h"
 #include "ui/components/dialog_overlay.h"
 #include "ui/components/info_dialog.h"
 #include "ui/components/overlay_host.h"
@@ -556,6 +558,13 @@ private slots:
                                                   folder + "/" + name + ".png"}),
                      0);
         };
+        // The service offers an update at sign-in: a person answers it before anything else.
+        const auto updateOffer = [this] {
+            return qobject_cast<ConfirmDialog*>(app_->overlays()->dialogs()->topDialog());
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(updateOffer(), 10000);
+        QTest::mouseClick(updateOffer()->leftButton(), Qt::LeftButton);
+        QTRY_VERIFY(!updateOffer());
         for (const QString& language : {QString("en"), QString("ar")}) {
             const bool arabic = language == "ar";
             Language::currentLocale().set(arabic
