@@ -234,7 +234,7 @@ int main(int argc, char* argv[]) {
             connectedAtMs = clock.nsecsElapsed() / 1e6;
         }
     });
-    const auto connect = [&](const std::function<void()>& whileConnecting) {
+    const auto connect = [&] {
         failed = false;
         click();
         runUntil([&] { return global.isConnected() || failed; });
@@ -244,7 +244,6 @@ int main(int argc, char* argv[]) {
                 qPrintable(FileUtils::readFile(PathConstant::operationLogPath()).right(2000)));
             std::exit(1);
         }
-        whileConnecting();
     };
     const auto disconnect = [&] {
         click();
@@ -253,7 +252,7 @@ int main(int argc, char* argv[]) {
 
     // A first round, not counted, learns the proxy's port from the configuration.
     clock.start();
-    connect([] {});
+    connect();
     const auto port = static_cast<quint16>(ConnectUtils::cachedConfig->mixedPort.value_or(0));
     disconnect();
 
@@ -263,7 +262,8 @@ int main(int argc, char* argv[]) {
         stalls.start();
         clock.start();
         const AcceptProbe probe(port, clock);
-        connect([&] { runUntil([&] { return probe.isFinished(); }); });
+        connect();
+        runUntil([&] { return probe.isFinished(); });
         if (probe.acceptedAtMs() < 0) {
             std::printf("connect: the core never took connections\n");
             return 1;

@@ -148,11 +148,14 @@ void SvgWidget::paintEvent(QPaintEvent*) {
         drawn_ = shared;
     }
     QPainter painter(this);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const QSizeF size = displaySize_;
-    painter.drawImage(
-        QRectF(QPointF((width() - size.width()) / 2, (height() - size.height()) / 2), size),
-        drawn_);
+    const QPointF corner((width() - size.width()) / 2, (height() - size.height()) / 2);
+    if (scale > 1) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRectF(corner, size), drawn_);
+    } else {
+        painter.drawImage(corner, drawn_);
+    }
 }
 
 QString SvgWidget::drawingKey(const QSize& pixels, qreal ratio) const {
