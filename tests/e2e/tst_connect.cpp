@@ -170,6 +170,14 @@ private slots:
         app_->resize(375, 667);
         app_->show();
         QVERIFY(QTest::qWaitForWindowExposed(app_.get()));
+        // The service offers an update at sign-in: a person answers it before the button under
+        // it can be reached.
+        const auto updateOffer = [this] {
+            return qobject_cast<ConfirmDialog*>(app_->overlays()->dialogs()->topDialog());
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(updateOffer(), 10000);
+        QTest::mouseClick(updateOffer()->leftButton(), Qt::LeftButton);
+        QTRY_VERIFY(!updateOffer());
         states_.clear();
     }
 
@@ -558,13 +566,6 @@ private slots:
                                                   folder + "/" + name + ".png"}),
                      0);
         };
-        // The service offers an update at sign-in: a person answers it before anything else.
-        const auto updateOffer = [this] {
-            return qobject_cast<ConfirmDialog*>(app_->overlays()->dialogs()->topDialog());
-        };
-        QTRY_VERIFY_WITH_TIMEOUT(updateOffer(), 10000);
-        QTest::mouseClick(updateOffer()->leftButton(), Qt::LeftButton);
-        QTRY_VERIFY(!updateOffer());
         for (const QString& language : {QString("en"), QString("ar")}) {
             const bool arabic = language == "ar";
             Language::currentLocale().set(arabic
