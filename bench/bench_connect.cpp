@@ -294,8 +294,10 @@ int main(int argc, char* argv[]) {
     std::printf("click to connected state (proxy mode): median %.1f ms\n", median(connected));
     std::printf(
         "click to the proxy taking connections: median %.1f ms; floor %.1f ms (service round "
-        "trips %.1f ms + core spawn-to-listen %.1f ms); %.2fx the floor (goal: within 1.2x)\n",
-        median(accepting), floor, median(roundTrips), median(spawns), median(accepting) / floor);
+        "trips %.1f ms + core spawn-to-listen %.1f ms); %.2fx the floor (goal: within 1.2x); the "
+        "client's own work on the road %.1f ms\n",
+        median(accepting), floor, median(roundTrips), median(spawns), median(accepting) / floor,
+        median(accepting) - floor);
     std::printf(
         "click to disconnected (loading gone): median %.1f ms (the stop's own 500 ms settle "
         "included; the 2 s grace is spent only on a core that ignores the interrupt)\n",
